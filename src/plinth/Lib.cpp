@@ -1,0 +1,89 @@
+#include "plinth/Lib.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "plinth/display/LoaderInfo.hpp"
+#include "plinth/LibState.hpp"
+#include "rt/Error.hpp"
+
+namespace plinth {
+
+LibState& LibState::get() {
+  static LibState state;
+  return state;
+}
+
+void Lib::setPackage(const std::string& company, const std::string& file, const std::string& packageName,
+                     const std::string& version) {
+  LibState::get().package = Package{company, file, packageName, version};
+}
+
+const Lib::Package& Lib::package() { return LibState::get().package; }
+
+const Lib::WindowRequest& Lib::windowRequest() { return LibState::get().request; }
+
+void LibState::makeStage(int width, int height, double frameRate, uint32_t color) {
+  stage = std::make_shared<display::Stage>(width, height, frameRate, color);
+  root = std::make_shared<display::Sprite>();
+  stage->addChild(root);
+}
+
+void Lib::createHeadless(const std::function<void()>& onReady, int width, int height, double frameRate,
+                         uint32_t color) {
+  LibState& s = LibState::get();
+  s.request = WindowRequest{width, height, frameRate, color, 0, ""};
+  s.makeStage(width, height, frameRate, color);
+  guard(onReady);
+}
+
+void Lib::reset() {
+  LibState& s = LibState::get();
+  if (s.stage) s.stage->removeChildren();
+  s.root.reset();
+  s.stage.reset();
+  s.quitRequested = false;
+}
+
+std::shared_ptr<display::Sprite> Lib::current() { return LibState::get().root; }
+
+display::Stage* Lib::stage() { return LibState::get().stage.get(); }
+
+int32_t Lib::getTimer() {
+  LibState& s = LibState::get();
+  if (s.clock) return s.clock();
+  using namespace std::chrono;
+  static const auto start = steady_clock::now();
+  return static_cast<int32_t>(duration_cast<milliseconds>(steady_clock::now() - start).count());
+}
+
+void Lib::setClock(std::function<int32_t()> clock) { LibState::get().clock = std::move(clock); }
+
+void Lib::exit() { LibState::get().quitRequested = true; }
+
+void Lib::guard(const std::function<void()>& callback) {
+  try {
+    callback();
+  } catch (const rt::Error& error) {
+    reportUncaught(error);
+  }
+}
+
+void Lib::reportUncaught(const rt::Error& error) {
+  LibState& s = LibState::get();
+  if (s.root && s.root->loaderInfo) {
+    events::Event e(display::LoaderInfo::UNCAUGHT_ERROR);
+    try {
+      s.root->loaderInfo->dispatchEvent(e);
+    } catch (...) {
+    }
+  }
+  std::fprintf(stderr, "%s\n", error.message().c_str());
+  for (auto& frame : error.stack()) std::fprintf(stderr, "Called from %s\n", frame.c_str());
+  std::fflush(stderr);
+  std::fflush(stdout);
+  std::_Exit(1);
+}
+
+}  // namespace plinth

@@ -1,0 +1,136 @@
+#include "rt/Object.hpp"
+
+#include <cstdio>
+
+#include "rt/Error.hpp"
+
+namespace rt {
+
+ClassInfo::ClassInfo(std::string name, const ClassInfo* base, Factory factory,
+                     const std::function<void(ClassInfo&)>& setup)
+    : name_(std::move(name)), base_(base), factory_(std::move(factory)) {
+  if (setup) setup(*this);
+}
+
+bool ClassInfo::isSubclassOf(const ClassInfo& other) const {
+  for (const ClassInfo* c = this; c; c = c->base_)
+    if (c == &other) return true;
+  return false;
+}
+
+bool ClassInfo::isInstance(const Object* object) const {
+  return object && object->classInfo().isSubclassOf(*this);
+}
+
+std::shared_ptr<Object> ClassInfo::create(const std::vector<Value>& args) const {
+  if (!factory_) fail("Class " + name_ + " cannot be constructed by name");
+  return factory_(args);
+}
+
+void ClassInfo::addMember(const std::string& name, Member member) { members_[name] = std::move(member); }
+
+const Member* ClassInfo::findMember(const std::string& name) const {
+  for (const ClassInfo* c = this; c; c = c->base_) {
+    auto it = c->members_.find(name);
+    if (it != c->members_.end()) return &it->second;
+  }
+  return nullptr;
+}
+
+void ClassInfo::addStatic(const std::string& name, std::function<Value()> get,
+                          std::function<void(const Value&)> set) {
+  if (!statics_.count(name)) staticOrder_.push_back(name);
+  statics_[name] = Static{std::move(get), std::move(set)};
+}
+
+Value ClassInfo::getStatic(const std::string& name) const {
+  auto it = statics_.find(name);
+  if (it == statics_.end() || !it->second.get) return {};
+  return it->second.get();
+}
+
+void ClassInfo::setStatic(const std::string& name, const Value& value) const {
+  auto it = statics_.find(name);
+  if (it == statics_.end() || !it->second.set) fail("Invalid field:" + name);
+  it->second.set(value);
+}
+
+const ClassInfo& Object::staticClassInfo() {
+  static const ClassInfo info("Object", nullptr);
+  return info;
+}
+
+const ClassInfo& Object::classInfo() const { return staticClassInfo(); }
+
+std::string Object::toString() const { return "[object " + classInfo().name() + "]"; }
+
+const ClassInfo& Record::classInfo() const {
+  static const ClassInfo info("Record", &Object::staticClassInfo());
+  return info;
+}
+
+std::string Record::toString() const {
+  std::string s = "{ ";
+  bool first = true;
+  for (auto& [k, v] : fields) {
+    if (!first) s += ", ";
+    s += k + " : " + v.toString();
+    first = false;
+  }
+  return s + " }";
+}
+
+Value getField(Object& object, const std::string& name, Access access) {
+  if (auto* record = dynamic_cast<Record*>(&object)) {
+    auto it = record->fields.find(name);
+    return it == record->fields.end() ? Value() : it->second;
+  }
+  const Member* m = object.classInfo().findMember(name);
+  if (!m) return {};
+  if (access == Access::Plain && m->plainGet) return m->plainGet(object);
+  return m->get ? m->get(object) : Value();
+}
+
+void setField(Object& object, const std::string& name, const Value& value, Access access) {
+  if (auto* record = dynamic_cast<Record*>(&object)) {
+    record->fields[name] = value;
+    return;
+  }
+  const Member* m = object.classInfo().findMember(name);
+  if (!m) fail("Invalid field:" + name);
+  if (access == Access::Plain && m->plainSet) return m->plainSet(object, value);
+  if (!m->set) fail("Invalid field:" + name);
+  m->set(object, value);
+}
+
+bool hasField(Object& object, const std::string& name) {
+  if (auto* record = dynamic_cast<Record*>(&object)) return record->fields.count(name) > 0;
+  return object.classInfo().findMember(name) != nullptr;
+}
+
+namespace {
+std::vector<const ClassInfo*>& registry() {
+  static std::vector<const ClassInfo*> list;
+  return list;
+}
+}  // namespace
+
+void ClassRegistry::add(const ClassInfo& info) { registry().push_back(&info); }
+
+const ClassInfo* ClassRegistry::find(const std::string& name) {
+  for (const ClassInfo* c : registry())
+    if (c->name() == name) return c;
+  return nullptr;
+}
+
+const std::vector<const ClassInfo*>& ClassRegistry::all() { return registry(); }
+
+void ClassRegistry::runStaticInitialisers() {
+  auto& list = registry();
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if ((*it)->initStatics) (*it)->initStatics();
+}
+
+void ClassRegistry::clear() { registry().clear(); }
+
+}  // namespace rt

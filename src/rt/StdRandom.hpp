@@ -1,0 +1,17 @@
+#pragma once
+// The standard uniform generator: reals in [0, 1) built from three draws of the
+// C library's rand(). Seeded once at process start; tests may reseed it.
+#include <cstdint>
+
+namespace rt {
+
+class StdRandom {
+ public:
+  // Seeds from the time of day and the process id, then discards one draw of rand().
+  static void seedFromClock();
+  // Seeds with a known value (tests), then discards one draw of rand() as start-up does.
+  static void seed(uint32_t seed);
+  static double next();
+};
+
+}  // namespace rt
