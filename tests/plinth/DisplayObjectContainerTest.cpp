@@ -1,11 +1,10 @@
-#include "plinth/display/DisplayObjectContainer.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "plinth/display/DisplayObjectContainer.hpp"
 #include "plinth/display/Sprite.hpp"
 #include "plinth/display/Stage.hpp"
 #include "rt/Error.hpp"
@@ -108,7 +107,8 @@ TEST_F(DisplayTree, RemovingRaisesRemovedFromStageOnTheWholeSubtree) {
   stage->addChild(parent);
   log.clear();
   stage->removeChild(parent);
-  EXPECT_EQ(log, (std::vector<std::string>{"parent:removed", "parent:removedFromStage", "child:removedFromStage"}));
+  EXPECT_EQ(
+      log, (std::vector<std::string>{"parent:removed", "parent:removedFromStage", "child:removedFromStage"}));
   EXPECT_EQ(parent->parent(), nullptr);
   EXPECT_EQ(child->stage(), nullptr);
 }
@@ -143,7 +143,8 @@ TEST_F(DisplayTree, InvalidChildrenAreRefused) {
   auto child = std::make_shared<Sprite>();
   auto stranger = std::make_shared<Sprite>();
   parent->addChild(child);
-  expectError([&] { parent->removeChild(stranger); }, "The supplied DisplayObject must be a child of the caller.");
+  expectError([&] { parent->removeChild(stranger); },
+              "The supplied DisplayObject must be a child of the caller.");
   expectError([&] { parent->removeChild(nullptr); }, "Parameter child must be non-null.");
   expectError([&] { parent->addChild(nullptr); }, "Parameter child must be non-null.");
   expectError([&] { parent->addChild(parent); },

@@ -1,5 +1,3 @@
-#include "plinth/events/EventDispatcher.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "plinth/display/Sprite.hpp"
+#include "plinth/events/EventDispatcher.hpp"
 
 using plinth::display::Sprite;
 using plinth::events::Event;
@@ -22,9 +21,12 @@ TEST(EventDispatcherTest, HigherPrioritiesRunFirstAndEqualOnesInOrderAdded) {
   auto d = makeDispatcher();
   std::vector<std::string> order;
   d->addEventListener("ping", [&](Event&) { order.push_back("0a"); });
-  d->addEventListener("ping", [&](Event&) { order.push_back("5a"); }, false, 5);
-  d->addEventListener("ping", [&](Event&) { order.push_back("-1"); }, false, -1);
-  d->addEventListener("ping", [&](Event&) { order.push_back("5b"); }, false, 5);
+  d->addEventListener(
+      "ping", [&](Event&) { order.push_back("5a"); }, false, 5);
+  d->addEventListener(
+      "ping", [&](Event&) { order.push_back("-1"); }, false, -1);
+  d->addEventListener(
+      "ping", [&](Event&) { order.push_back("5b"); }, false, 5);
   d->addEventListener("ping", [&](Event&) { order.push_back("0b"); });
   Event e("ping");
   d->dispatchEvent(e);
@@ -54,9 +56,12 @@ struct Path : ::testing::Test {
     middle->addChild(leaf);
   }
   void listenAll(const std::shared_ptr<Sprite>& at, const std::string& name) {
-    at->addEventListener("ping", [this, name](Event& e) {
-      heard.push_back(name + (e.eventPhase == EventPhase::Capturing ? ":capture" : ":other"));
-    }, true);
+    at->addEventListener(
+        "ping",
+        [this, name](Event& e) {
+          heard.push_back(name + (e.eventPhase == EventPhase::Capturing ? ":capture" : ":other"));
+        },
+        true);
     at->addEventListener("ping", [this, name](Event& e) {
       heard.push_back(name + (e.eventPhase == EventPhase::AtTarget ? ":target" : ":bubble"));
     });
@@ -84,8 +89,10 @@ TEST_F(Path, AnEventThatDoesNotBubbleStopsAtTheTarget) {
 }
 
 TEST_F(Path, StopPropagationFinishesTheCurrentObjectButNoOther) {
-  middle->addEventListener("ping", [](Event& e) { e.stopPropagation(); }, true);
-  middle->addEventListener("ping", [this](Event&) { heard.push_back("middle:second"); }, true);
+  middle->addEventListener(
+      "ping", [](Event& e) { e.stopPropagation(); }, true);
+  middle->addEventListener(
+      "ping", [this](Event&) { heard.push_back("middle:second"); }, true);
   listenAll(leaf, "leaf");
   Event e("ping", true);
   leaf->dispatchEvent(e);
@@ -122,7 +129,8 @@ TEST(EventDispatcherTest, AListenerAddedDuringADispatchRunsFromTheNextOne) {
   d->addEventListener("ping", [&](Event&) {
     if (once) return;
     once = true;
-    d->addEventListener("ping", [&](Event&) { ++added; }, false, 10);
+    d->addEventListener(
+        "ping", [&](Event&) { ++added; }, false, 10);
   });
   Event first("ping");
   d->dispatchEvent(first);

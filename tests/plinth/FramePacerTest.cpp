@@ -1,9 +1,9 @@
-#include "plinth/FramePacer.hpp"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
+
+#include "plinth/FramePacer.hpp"
 
 using plinth::FramePacer;
 using Nanos = FramePacer::Nanos;
@@ -46,13 +46,17 @@ TEST(FramePacerTest, NoLoopGetsMoreThanSixtyFramesASecond) {
   struct Case {
     const char* name;
     Nanos step;  // time a loop turn takes; 0: the turn sleeps exactly the wait asked
-  } cases[] = {{"144 Hz display", kSecond / 144}, {"1000 Hz display", kMs}, {"busy 0-ms loop", 1000},
+  } cases[] = {{"144 Hz display", kSecond / 144},
+               {"1000 Hz display", kMs},
+               {"busy 0-ms loop", 1000},
                {"exact sleeper", 0}};
   for (const auto& c : cases) {
     FramePacer pacer(60);
-    auto starts = runLoop(pacer, 10 * kSecond, [&](Nanos wait) { return c.step ? c.step : (wait ? wait : 1); });
+    auto starts =
+        runLoop(pacer, 10 * kSecond, [&](Nanos wait) { return c.step ? c.step : (wait ? wait : 1); });
     for (int second = 0; second < 10; ++second)
-      EXPECT_LE(framesIn(starts, second * kSecond, (second + 1) * kSecond), 60) << c.name << " second " << second;
+      EXPECT_LE(framesIn(starts, second * kSecond, (second + 1) * kSecond), 60)
+          << c.name << " second " << second;
     // Rounding does not starve the rate either.
     EXPECT_GE(starts.size(), 598u) << c.name;
   }
@@ -61,7 +65,8 @@ TEST(FramePacerTest, NoLoopGetsMoreThanSixtyFramesASecond) {
 TEST(FramePacerTest, SleepingInWholeMillisecondsKeepsTheRate) {
   FramePacer pacer(60);
   // The loop rounds every wait up to whole milliseconds and oversleeps by 1 ms more.
-  auto starts = runLoop(pacer, 10 * kSecond, [](Nanos wait) { return wait ? (wait / kMs + 2) * kMs : 100000; });
+  auto starts =
+      runLoop(pacer, 10 * kSecond, [](Nanos wait) { return wait ? (wait / kMs + 2) * kMs : 100000; });
   EXPECT_LE(starts.size(), 600u);
   EXPECT_GE(starts.size(), 598u);
 }
@@ -80,7 +85,8 @@ TEST(FramePacerTest, AStallIsNotMadeUpWithABurst) {
   now = starts.back();
   // The last frame took 200 ms.
   now += 200 * kMs;
-  auto after = runLoop(pacer, now + kSecond, [](Nanos) { return kMs; }, now);
+  auto after = runLoop(
+      pacer, now + kSecond, [](Nanos) { return kMs; }, now);
   ASSERT_FALSE(after.empty());
   EXPECT_EQ(after.front(), now);  // the late frame runs at once...
   for (size_t i = 1; i < after.size(); ++i)
@@ -91,7 +97,8 @@ TEST(FramePacerTest, AStallIsNotMadeUpWithABurst) {
 TEST(FramePacerTest, RatesAboveSixtyAndInvalidRatesAreRefused) {
   struct Case {
     double asked, got;
-  } cases[] = {{144, 60}, {60, 60}, {30, 30}, {0, 30}, {-1, 30}, {std::numeric_limits<double>::quiet_NaN(), 30}};
+  } cases[] = {{144, 60}, {60, 60}, {30, 30},
+               {0, 30},   {-1, 30}, {std::numeric_limits<double>::quiet_NaN(), 30}};
   for (const auto& c : cases) {
     FramePacer pacer(30);
     pacer.setFrameRate(c.asked);

@@ -1,5 +1,3 @@
-#include "plinth/Lib.hpp"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "plinth/Lib.hpp"
 #include "plinth/display/LoaderInfo.hpp"
 #include "plinth/sdl/SdlWindow.hpp"
 #include "rt/Error.hpp"
@@ -50,11 +49,13 @@ struct LibTest : ::testing::Test {
 
 TEST_F(LibTest, HeadlessCreateRecordsTheRequestAndPutsTheRootOnTheStage) {
   int ready = 0;
-  Lib::createHeadless([&] {
-    ++ready;
-    ASSERT_NE(Lib::current(), nullptr);
-    EXPECT_EQ(Lib::current()->stage(), Lib::stage());
-  }, 1200, 700, 60, 0x123456);
+  Lib::createHeadless(
+      [&] {
+        ++ready;
+        ASSERT_NE(Lib::current(), nullptr);
+        EXPECT_EQ(Lib::current()->stage(), Lib::stage());
+      },
+      1200, 700, 60, 0x123456);
   EXPECT_EQ(ready, 1);
   EXPECT_EQ(Lib::windowRequest().width, 1200);
   EXPECT_EQ(Lib::windowRequest().height, 700);
@@ -95,21 +96,35 @@ TEST_F(LibTest, CreateOpensTheRequestedWindowRunsFramesAndEndsOnQuit) {
 
 TEST_F(LibTest, ClosingTheWindowEndsCreate) {
   int frames = 0;
-  Lib::create([&] {
-    onFrames([&](int n) {
-      frames = n;
-      if (n == 2) pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-    });
-  }, 320, 200);
+  Lib::create(
+      [&] {
+        onFrames([&](int n) {
+          frames = n;
+          if (n == 2) pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+        });
+      },
+      320, 200);
   EXPECT_EQ(frames, 2);
 }
 
 TEST_F(LibTest, ExitEndsTheLoop) {
   int frames = 0;
-  Lib::create([&] { onFrames([&](int n) { frames = n; Lib::exit(); }); }, 320, 200);
+  Lib::create(
+      [&] {
+        onFrames([&](int n) {
+          frames = n;
+          Lib::exit();
+        });
+      },
+      320, 200);
   EXPECT_EQ(frames, 1);
   Lib::reset();
-  Lib::create([&] { Lib::exit(); onFrames([&](int n) { frames = 10 + n; }); }, 320, 200);
+  Lib::create(
+      [&] {
+        Lib::exit();
+        onFrames([&](int n) { frames = 10 + n; });
+      },
+      320, 200);
   EXPECT_EQ(frames, 1);  // exit during the ready callback: no frame at all
 }
 
@@ -155,45 +170,51 @@ TEST_F(LibTest, WindowEventsBecomeStageEvents) {
 
 TEST_F(LibTest, DisplayStateSwitchesFullScreen) {
   Uint32 full = 0, windowed = 0;
-  Lib::create([&] {
-    onFrames([&](int n) {
-      SDL_Window* w = SdlWindow::current()->window();
-      if (n == 1) Lib::stage()->setDisplayState(StageDisplayState::FULL_SCREEN);
-      if (n == 2) {
-        full = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        Lib::stage()->setDisplayState(StageDisplayState::NORMAL);
-      }
-      if (n == 3) {
-        windowed = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        Lib::exit();
-      }
-    });
-  }, 320, 200);
+  Lib::create(
+      [&] {
+        onFrames([&](int n) {
+          SDL_Window* w = SdlWindow::current()->window();
+          if (n == 1) Lib::stage()->setDisplayState(StageDisplayState::FULL_SCREEN);
+          if (n == 2) {
+            full = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            Lib::stage()->setDisplayState(StageDisplayState::NORMAL);
+          }
+          if (n == 3) {
+            windowed = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            Lib::exit();
+          }
+        });
+      },
+      320, 200);
   EXPECT_EQ(full, static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
   EXPECT_EQ(windowed, 0u);
 }
 
 TEST_F(LibTest, AFrameIsClearedToTheStageColour) {
   Uint32 pixel = 0;
-  Lib::create([&] {
-    onFrames([&](int n) {
-      if (n < 2) return;  // frame 1 has been presented by now
-      SDL_Rect at{5, 5, 1, 1};
-      SDL_RenderReadPixels(SdlWindow::current()->renderer(), &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-      Lib::exit();
-    });
-  }, 64, 48, 60, 0x336699);
+  Lib::create(
+      [&] {
+        onFrames([&](int n) {
+          if (n < 2) return;  // frame 1 has been presented by now
+          SDL_Rect at{5, 5, 1, 1};
+          SDL_RenderReadPixels(SdlWindow::current()->renderer(), &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+          Lib::exit();
+        });
+      },
+      64, 48, 60, 0x336699);
   EXPECT_EQ(pixel, 0xFF336699u);
 }
 
 TEST_F(LibTest, FullScreenAndBorderlessFlagsReachTheWindow) {
   Uint32 windowFlags = 0;
   StageDisplayState state = StageDisplayState::NORMAL;
-  Lib::create([&] {
-    windowFlags = SDL_GetWindowFlags(SdlWindow::current()->window());
-    state = Lib::stage()->displayState();
-    Lib::exit();
-  }, 320, 200, 60, 0, Lib::FULLSCREEN | Lib::BORDERLESS);
+  Lib::create(
+      [&] {
+        windowFlags = SDL_GetWindowFlags(SdlWindow::current()->window());
+        state = Lib::stage()->displayState();
+        Lib::exit();
+      },
+      320, 200, 60, 0, Lib::FULLSCREEN | Lib::BORDERLESS);
   EXPECT_EQ(windowFlags & SDL_WINDOW_FULLSCREEN_DESKTOP, static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
   EXPECT_TRUE(windowFlags & SDL_WINDOW_BORDERLESS);
   EXPECT_EQ(state, StageDisplayState::FULL_SCREEN);
@@ -212,9 +233,8 @@ TEST_F(LibDeathTest, AnErrorInTheReadyCallbackIsReportedThroughTheLoaderInformat
   EXPECT_EXIT(Lib::createHeadless(
                   [] {
                     Lib::current()->loaderInfo = LoaderInfo::create();
-                    Lib::current()->loaderInfo->addEventListener(LoaderInfo::UNCAUGHT_ERROR, [](Event&) {
-                      std::fprintf(stderr, "uncaught heard\n");
-                    });
+                    Lib::current()->loaderInfo->addEventListener(
+                        LoaderInfo::UNCAUGHT_ERROR, [](Event&) { std::fprintf(stderr, "uncaught heard\n"); });
                     rt::fail("boom when ready");
                   },
                   100, 100),

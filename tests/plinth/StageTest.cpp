@@ -1,5 +1,3 @@
-#include "plinth/display/Stage.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "plinth/display/Sprite.hpp"
+#include "plinth/display/Stage.hpp"
 
 using plinth::display::Sprite;
 using plinth::display::Stage;
@@ -20,7 +19,8 @@ namespace {
 TEST(StageTest, ResizeIsRaisedOnlyWhenTheSizeChanges) {
   Stage stage(1200, 700, 60, 0xFFFFFF);
   std::vector<std::pair<int, int>> heard;
-  stage.addEventListener(Event::RESIZE, [&](Event&) { heard.emplace_back(stage.stageWidth(), stage.stageHeight()); });
+  stage.addEventListener(Event::RESIZE,
+                         [&](Event&) { heard.emplace_back(stage.stageWidth(), stage.stageHeight()); });
   stage.resizeTo(1200, 700);
   stage.resizeTo(1000, 700);
   stage.resizeTo(1000, 700);
@@ -88,7 +88,8 @@ TEST(StageTest, DisplayStateChangesReachTheBackendOnce) {
   stage.setDisplayState(StageDisplayState::FULL_SCREEN);
   stage.setDisplayState(StageDisplayState::FULL_SCREEN);
   stage.setDisplayState(StageDisplayState::NORMAL);
-  EXPECT_EQ(changes, (std::vector<StageDisplayState>{StageDisplayState::FULL_SCREEN, StageDisplayState::NORMAL}));
+  EXPECT_EQ(changes,
+            (std::vector<StageDisplayState>{StageDisplayState::FULL_SCREEN, StageDisplayState::NORMAL}));
   EXPECT_EQ(stage.displayState(), StageDisplayState::NORMAL);
 }
 

@@ -50,8 +50,8 @@ SDL_Renderer* openRenderer(SDL_Window* window, int flags) {
 SdlWindow::SdlWindow(const Lib::WindowRequest& request) {
   if (currentWindow()) rt::fail("Lib.create: a window is already open");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) failSdl("cannot start SDL video");
-  window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width,
-                             request.height, windowFlags(request.flags));
+  window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             request.width, request.height, windowFlags(request.flags));
   if (!window_) {
     std::string message = std::string("cannot open the window: ") + SDL_GetError();
     SDL_Quit();
