@@ -6,6 +6,7 @@
 
 #include "plinth/display/LoaderInfo.hpp"
 #include "plinth/LibState.hpp"
+#include "plinth/sdl/SdlWindow.hpp"
 #include "rt/Error.hpp"
 
 namespace plinth {
@@ -37,6 +38,22 @@ void Lib::createHeadless(const std::function<void()>& onReady, int width, int he
   s.makeStage(width, height, frameRate, color);
   guard(onReady);
 }
+
+void Lib::create(const std::function<void()>& onReady, int width, int height, double frameRate, uint32_t color,
+                 int flags, const std::string& title) {
+  LibState& s = LibState::get();
+  s.request = WindowRequest{width, height, frameRate, color, flags, title};
+  s.quitRequested = false;
+  sdl::SdlWindow window(s.request);
+  // The window may not get the size asked for (full screen, a window manager's rules).
+  s.makeStage(window.width(), window.height(), frameRate, color);
+  if (flags & FULLSCREEN) s.stage->setDisplayState(display::StageDisplayState::FULL_SCREEN);
+  window.attach(s.stage);
+  guard(onReady);
+  window.run();
+}
+
+void Lib::setFrameLimit(int frames) { LibState::get().frameLimit = frames; }
 
 void Lib::reset() {
   LibState& s = LibState::get();

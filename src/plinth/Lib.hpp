@@ -47,9 +47,12 @@ class Lib {
 
   // Opens the window, makes the stage and the root display object, calls
   // onReady once (errors in it are reported as uncaught), then runs the event
-  // loop until the window is closed or exit() is called.
+  // loop until the window is closed or exit() is called, and closes the window.
+  // The stage and root stay until reset(). An rt::Error when no window opens.
   static void create(const std::function<void()>& onReady, int width, int height, double frameRate = 60,
                      uint32_t color = 0xFFFFFF, int flags = 0, const std::string& title = "");
+  // Tests: create()'s loop also ends after this many frames (0: no limit).
+  static void setFrameLimit(int frames);
   // The window request create() received (tests read it back).
   static const WindowRequest& windowRequest();
 

@@ -17,6 +17,7 @@ struct LibState {
   std::shared_ptr<display::Sprite> root;
   std::function<int32_t()> clock;
   bool quitRequested = false;
+  int frameLimit = 0;
 };
 
 }  // namespace plinth

@@ -47,6 +47,10 @@ class DisplayObject : public events::EventDispatcher {
  private:
   friend class DisplayObjectContainer;
   DisplayObjectContainer* parent_ = nullptr;
+  // Set once "addedToStage" has been raised here and cleared with
+  // "removedFromStage", so that an object added from inside a stage listener
+  // hears each event once.
+  bool onStage_ = false;
 };
 
 }  // namespace plinth::display

@@ -1,6 +1,7 @@
 #include "plinth/display/Stage.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace plinth::display {
@@ -26,7 +27,8 @@ const rt::ClassInfo& Stage::staticClassInfo() {
 }
 
 Stage::Stage(int width, int height, double frameRate, uint32_t color)
-    : color(color), width_(width), height_(height), frameRate_(std::min(frameRate, 60.0)) {
+    : color(color), width_(width), height_(height) {
+  setFrameRate(frameRate);
   currentStage() = this;
 }
 
@@ -36,7 +38,10 @@ Stage::~Stage() {
 
 Stage* Stage::current() { return currentStage(); }
 
-void Stage::setFrameRate(double fps) { frameRate_ = std::clamp(fps, 1.0, 60.0); }
+void Stage::setFrameRate(double fps) {
+  if (std::isnan(fps)) return;
+  frameRate_ = std::clamp(fps, 1.0, 60.0);
+}
 
 void Stage::setDisplayState(StageDisplayState state) {
   if (state == displayState_) return;
@@ -57,6 +62,7 @@ void Stage::enterFrame() {
   std::vector<std::shared_ptr<DisplayObject>> objects;
   for (auto& child : children()) collect(child, objects);
   events::Event stageEvent(events::Event::ENTER_FRAME);
+  stageEvent.target = this;
   invokeListeners(stageEvent, events::EventPhase::AtTarget);
   for (auto& object : objects) {
     events::Event e(events::Event::ENTER_FRAME);

@@ -29,7 +29,8 @@ class Stage : public DisplayObjectContainer {
   double mouseStageX = 0;
   double mouseStageY = 0;
 
-  // Frames per second; a cap, never more than 60 updates a second.
+  // Frames per second, between 1 and 60: a cap, never more than 60 updates a
+  // second whatever the display. Values outside are clamped; NaN is ignored.
   double frameRate() const { return frameRate_; }
   void setFrameRate(double fps);
   StageDisplayState displayState() const { return displayState_; }
@@ -52,7 +53,7 @@ class Stage : public DisplayObjectContainer {
  private:
   int width_;
   int height_;
-  double frameRate_;
+  double frameRate_ = 60;
   StageDisplayState displayState_ = StageDisplayState::NORMAL;
 };
 

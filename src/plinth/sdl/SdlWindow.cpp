@@ -1,0 +1,177 @@
+#include "plinth/sdl/SdlWindow.hpp"
+
+#include <SDL.h>
+
+#include "plinth/FramePacer.hpp"
+#include "plinth/LibState.hpp"
+#include "plinth/sdl/StageRenderer.hpp"
+#include "rt/Error.hpp"
+
+namespace plinth::sdl {
+
+namespace {
+SdlWindow*& currentWindow() {
+  static SdlWindow* window = nullptr;
+  return window;
+}
+
+// Nanoseconds on the performance counter since the first call.
+FramePacer::Nanos clockNow() {
+  static const Uint64 start = SDL_GetPerformanceCounter();
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  Uint64 elapsed = SDL_GetPerformanceCounter() - start;
+  // Split so that the product cannot overflow on a nanosecond counter.
+  return static_cast<FramePacer::Nanos>((elapsed / frequency) * 1000000000ULL +
+                                        (elapsed % frequency) * 1000000000ULL / frequency);
+}
+
+Uint32 windowFlags(int flags) {
+  Uint32 sdl = SDL_WINDOW_SHOWN;
+  if (flags & Lib::RESIZABLE) sdl |= SDL_WINDOW_RESIZABLE;
+  if (flags & Lib::BORDERLESS) sdl |= SDL_WINDOW_BORDERLESS;
+  if (flags & Lib::FULLSCREEN) sdl |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return sdl;
+}
+
+SDL_Renderer* openRenderer(SDL_Window* window, int flags) {
+  // SDL_RENDER_DRIVER, when set, picks the driver; vsync only smooths
+  // presentation, the frame pacer keeps the rate either way.
+  Uint32 vsync = (flags & Lib::VSYNC) ? SDL_RENDERER_PRESENTVSYNC : 0;
+  if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, vsync)) return r;
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+[[noreturn]] void failSdl(const char* what) {
+  std::string message = std::string(what) + ": " + SDL_GetError();
+  rt::fail(message);
+}
+}  // namespace
+
+SdlWindow::SdlWindow(const Lib::WindowRequest& request) {
+  if (currentWindow()) rt::fail("Lib.create: a window is already open");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) failSdl("cannot start SDL video");
+  window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             request.width, request.height, windowFlags(request.flags));
+  if (!window_) {
+    std::string message = std::string("cannot open the window: ") + SDL_GetError();
+    SDL_Quit();
+    rt::fail(message);
+  }
+  renderer_ = openRenderer(window_, request.flags);
+  if (!renderer_) {
+    std::string message = std::string("cannot create a renderer: ") + SDL_GetError();
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+    rt::fail(message);
+  }
+  stageRenderer_ = std::make_unique<StageRenderer>(renderer_);
+  currentWindow() = this;
+}
+
+SdlWindow::~SdlWindow() {
+  if (auto stage = stage_.lock()) stage->onDisplayStateChange = nullptr;
+  currentWindow() = nullptr;
+  stageRenderer_.reset();
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+SdlWindow* SdlWindow::current() { return currentWindow(); }
+
+int SdlWindow::width() const {
+  int w = 0;
+  SDL_GetWindowSize(window_, &w, nullptr);
+  return w;
+}
+
+int SdlWindow::height() const {
+  int h = 0;
+  SDL_GetWindowSize(window_, nullptr, &h);
+  return h;
+}
+
+void SdlWindow::attach(const std::shared_ptr<display::Stage>& stage) {
+  stage_ = stage;
+  stage->onDisplayStateChange = [this](display::StageDisplayState state) { applyDisplayState(state); };
+}
+
+void SdlWindow::applyDisplayState(display::StageDisplayState state) {
+  Uint32 mode = state == display::StageDisplayState::NORMAL ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, mode);
+}
+
+void SdlWindow::run() {
+  LibState& state = LibState::get();
+  FramePacer pacer;
+  int frames = 0;
+  SDL_Event event;
+  while (!state.quitRequested) {
+    while (!state.quitRequested && SDL_PollEvent(&event)) handleEvent(event);
+    auto stage = stage_.lock();
+    if (state.quitRequested || !stage) break;
+    pacer.setFrameRate(stage->frameRate());
+    FramePacer::Nanos now = clockNow();
+    if (FramePacer::Nanos wait = pacer.waitBefore(now); wait > 0) {
+      // Rounded up: waking early would only cost another turn.
+      SDL_Delay(static_cast<Uint32>((wait + 999999) / 1000000));
+      continue;
+    }
+    pacer.frameStarted(now);
+    Lib::guard([&] { stage->enterFrame(); });
+    present(*stage);
+    ++frames;
+    if (state.frameLimit > 0 && frames >= state.frameLimit) break;
+  }
+}
+
+void SdlWindow::handleEvent(const SDL_Event& event) {
+  LibState& state = LibState::get();
+  auto stage = stage_.lock();
+  switch (event.type) {
+    case SDL_QUIT:
+      state.quitRequested = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.windowID != SDL_GetWindowID(window_)) break;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          state.quitRequested = true;
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (stage) Lib::guard([&] { stage->resizeTo(event.window.data1, event.window.data2); });
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (stage) setFocused(*stage, true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (stage) setFocused(*stage, false);
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (stage) {
+        stage->mouseStageX = event.motion.x;
+        stage->mouseStageY = event.motion.y;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlWindow::setFocused(display::Stage& stage, bool focused) {
+  // Window systems may repeat a focus change; the stage hears each change once.
+  if (focused_ == static_cast<int>(focused)) return;
+  focused_ = focused;
+  Lib::guard([&] { stage.setFocused(focused); });
+}
+
+void SdlWindow::present(const display::Stage& stage) {
+  stageRenderer_->render(stage);
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace plinth::sdl

@@ -1,0 +1,55 @@
+#pragma once
+// The SDL window behind Lib::create: opens the window and its renderer, turns
+// SDL events into stage events, paces frames and presents them. One at a time.
+#include <memory>
+
+#include "plinth/Lib.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace plinth::sdl {
+
+class StageRenderer;
+
+class SdlWindow {
+ public:
+  // Initialises SDL video and opens the window the request asks for; an
+  // rt::Error naming SDL's complaint when it cannot.
+  explicit SdlWindow(const Lib::WindowRequest& request);
+  // Closes the window and its renderer and shuts SDL down.
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // The open window, if any (backends that need the renderer reach it here).
+  static SdlWindow* current();
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  int width() const;
+  int height() const;
+
+  // Links the stage: its display state switches full screen from now on.
+  void attach(const std::shared_ptr<display::Stage>& stage);
+  // The event loop: events, one frame when the pacer allows, present. Ends on
+  // a quit event or a window close, on Lib::exit, when the stage is gone, or
+  // after the frame limit tests may set.
+  void run();
+  // Turns one SDL event into stage state and events.
+  void handleEvent(const SDL_Event& event);
+  // Draws the stage and shows it.
+  void present(const display::Stage& stage);
+
+ private:
+  void applyDisplayState(display::StageDisplayState state);
+  void setFocused(display::Stage& stage, bool focused);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<StageRenderer> stageRenderer_;
+  std::weak_ptr<display::Stage> stage_;
+  int focused_ = -1;  // the last state reported to the stage; -1 before the first
+};
+
+}  // namespace plinth::sdl

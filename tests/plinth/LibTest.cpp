@@ -1,0 +1,250 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "plinth/Lib.hpp"
+#include "plinth/display/LoaderInfo.hpp"
+#include "plinth/sdl/SdlWindow.hpp"
+#include "rt/Error.hpp"
+
+using plinth::Lib;
+using plinth::display::LoaderInfo;
+using plinth::display::StageDisplayState;
+using plinth::events::Event;
+using plinth::sdl::SdlWindow;
+
+namespace {
+
+struct LibTest : ::testing::Test {
+  void TearDown() override {
+    Lib::reset();
+    Lib::setFrameLimit(0);
+  }
+
+  // Calls `onFrame(n)` on frame n (1, 2, ...) from a stage listener.
+  static void onFrames(std::function<void(int)> onFrame) {
+    auto count = std::make_shared<int>(0);
+    Lib::stage()->addEventListener(Event::ENTER_FRAME, [count, onFrame](Event&) { onFrame(++*count); });
+  }
+
+  static void push(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+  }
+
+  static void pushWindowEvent(Uint8 what, int data1 = 0, int data2 = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(SdlWindow::current()->window());
+    e.window.event = what;
+    e.window.data1 = data1;
+    e.window.data2 = data2;
+    SDL_PushEvent(&e);
+  }
+};
+
+TEST_F(LibTest, HeadlessCreateRecordsTheRequestAndPutsTheRootOnTheStage) {
+  int ready = 0;
+  Lib::createHeadless(
+      [&] {
+        ++ready;
+        ASSERT_NE(Lib::current(), nullptr);
+        EXPECT_EQ(Lib::current()->stage(), Lib::stage());
+      },
+      1200, 700, 60, 0x123456);
+  EXPECT_EQ(ready, 1);
+  EXPECT_EQ(Lib::windowRequest().width, 1200);
+  EXPECT_EQ(Lib::windowRequest().height, 700);
+  EXPECT_EQ(Lib::windowRequest().color, 0x123456u);
+  EXPECT_EQ(Lib::stage()->stageWidth(), 1200);
+  EXPECT_EQ(Lib::stage()->color, 0x123456u);
+}
+
+TEST_F(LibTest, CreateOpensTheRequestedWindowRunsFramesAndEndsOnQuit) {
+  constexpr int flags = Lib::RESIZABLE | Lib::HARDWARE | Lib::VSYNC | Lib::ALLOW_SHADERS;
+  int frames = 0;
+  bool rootOnStageWhenReady = false;
+  Lib::create(
+      [&] {
+        rootOnStageWhenReady = Lib::current() && Lib::current()->stage() == Lib::stage();
+        SDL_Window* w = SdlWindow::current()->window();
+        int width = 0, height = 0;
+        SDL_GetWindowSize(w, &width, &height);
+        EXPECT_EQ(width, 1200);
+        EXPECT_EQ(height, 700);
+        EXPECT_STREQ(SDL_GetWindowTitle(w), "Brimvex !");
+        EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE);
+        EXPECT_FALSE(SDL_GetWindowFlags(w) & SDL_WINDOW_BORDERLESS);
+        onFrames([&](int n) {
+          frames = n;
+          if (n == 3) push(SDL_QUIT);
+        });
+      },
+      1200, 700, 60, 0xFFFFFF, flags, "Brimvex !");
+  EXPECT_TRUE(rootOnStageWhenReady);
+  EXPECT_EQ(frames, 3);
+  EXPECT_EQ(Lib::windowRequest().flags, 156);
+  EXPECT_EQ(Lib::windowRequest().title, "Brimvex !");
+  EXPECT_EQ(Lib::windowRequest().frameRate, 60);
+  EXPECT_EQ(SdlWindow::current(), nullptr);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+TEST_F(LibTest, ClosingTheWindowEndsCreate) {
+  int frames = 0;
+  Lib::create(
+      [&] {
+        onFrames([&](int n) {
+          frames = n;
+          if (n == 2) pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+        });
+      },
+      320, 200);
+  EXPECT_EQ(frames, 2);
+}
+
+TEST_F(LibTest, ExitEndsTheLoop) {
+  int frames = 0;
+  Lib::create(
+      [&] {
+        onFrames([&](int n) {
+          frames = n;
+          Lib::exit();
+        });
+      },
+      320, 200);
+  EXPECT_EQ(frames, 1);
+  Lib::reset();
+  Lib::create(
+      [&] {
+        Lib::exit();
+        onFrames([&](int n) { frames = 10 + n; });
+      },
+      320, 200);
+  EXPECT_EQ(frames, 1);  // exit during the ready callback: no frame at all
+}
+
+TEST_F(LibTest, TheFrameLimitEndsTheLoop) {
+  int frames = 0;
+  Lib::setFrameLimit(4);
+  Lib::create([&] { onFrames([&](int n) { frames = n; }); }, 320, 200);
+  EXPECT_EQ(frames, 4);
+}
+
+TEST_F(LibTest, WindowEventsBecomeStageEvents) {
+  std::vector<std::string> heard;
+  Lib::setFrameLimit(10);
+  Lib::create(
+      [&] {
+        auto* stage = Lib::stage();
+        for (const char* type : {Event::RESIZE, Event::ACTIVATE, Event::DEACTIVATE})
+          stage->addEventListener(type, [&, stage](Event& e) {
+            heard.push_back(e.type == Event::RESIZE ? "resize " + std::to_string(stage->stageWidth()) + "x" +
+                                                          std::to_string(stage->stageHeight())
+                                                    : e.type);
+          });
+        onFrames([&](int n) {
+          if (n != 1) return;
+          heard.clear();  // whatever the driver reported on opening
+          pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1000, 650);
+          pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1000, 650);
+          pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+          pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+          pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+          SDL_Event motion{};
+          motion.type = SDL_MOUSEMOTION;
+          motion.motion.x = 17;
+          motion.motion.y = 23;
+          SDL_PushEvent(&motion);
+        });
+      },
+      1200, 700);
+  EXPECT_EQ(heard, (std::vector<std::string>{"resize 1000x650", "deactivate", "activate"}));
+  EXPECT_EQ(Lib::stage()->mouseStageX, 17);
+  EXPECT_EQ(Lib::stage()->mouseStageY, 23);
+}
+
+TEST_F(LibTest, DisplayStateSwitchesFullScreen) {
+  Uint32 full = 0, windowed = 0;
+  Lib::create(
+      [&] {
+        onFrames([&](int n) {
+          SDL_Window* w = SdlWindow::current()->window();
+          if (n == 1) Lib::stage()->setDisplayState(StageDisplayState::FULL_SCREEN);
+          if (n == 2) {
+            full = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            Lib::stage()->setDisplayState(StageDisplayState::NORMAL);
+          }
+          if (n == 3) {
+            windowed = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            Lib::exit();
+          }
+        });
+      },
+      320, 200);
+  EXPECT_EQ(full, static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+  EXPECT_EQ(windowed, 0u);
+}
+
+TEST_F(LibTest, AFrameIsClearedToTheStageColour) {
+  Uint32 pixel = 0;
+  Lib::create(
+      [&] {
+        onFrames([&](int n) {
+          if (n < 2) return;  // frame 1 has been presented by now
+          SDL_Rect at{5, 5, 1, 1};
+          SDL_RenderReadPixels(SdlWindow::current()->renderer(), &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+          Lib::exit();
+        });
+      },
+      64, 48, 60, 0x336699);
+  EXPECT_EQ(pixel, 0xFF336699u);
+}
+
+TEST_F(LibTest, FullScreenAndBorderlessFlagsReachTheWindow) {
+  Uint32 windowFlags = 0;
+  StageDisplayState state = StageDisplayState::NORMAL;
+  Lib::create(
+      [&] {
+        windowFlags = SDL_GetWindowFlags(SdlWindow::current()->window());
+        state = Lib::stage()->displayState();
+        Lib::exit();
+      },
+      320, 200, 60, 0, Lib::FULLSCREEN | Lib::BORDERLESS);
+  EXPECT_EQ(windowFlags & SDL_WINDOW_FULLSCREEN_DESKTOP, static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+  EXPECT_TRUE(windowFlags & SDL_WINDOW_BORDERLESS);
+  EXPECT_EQ(state, StageDisplayState::FULL_SCREEN);
+}
+
+using LibDeathTest = LibTest;
+
+TEST_F(LibDeathTest, AnErrorEscapingACallbackPrintsMessageAndStackAndExitsOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(Lib::guard([] { rt::fail("boom in a frame"); }), ::testing::ExitedWithCode(1),
+              "boom in a frame\nCalled from ");
+}
+
+TEST_F(LibDeathTest, AnErrorInTheReadyCallbackIsReportedThroughTheLoaderInformation) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(Lib::createHeadless(
+                  [] {
+                    Lib::current()->loaderInfo = LoaderInfo::create();
+                    Lib::current()->loaderInfo->addEventListener(
+                        LoaderInfo::UNCAUGHT_ERROR, [](Event&) { std::fprintf(stderr, "uncaught heard\n"); });
+                    rt::fail("boom when ready");
+                  },
+                  100, 100),
+              ::testing::ExitedWithCode(1), "uncaught heard\nboom when ready\n");
+}
+
+TEST_F(LibDeathTest, AnErrorInAFrameOfTheWindowLoopExitsOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(Lib::create([] { onFrames([](int) { rt::fail("boom in the loop"); }); }, 100, 100),
+              ::testing::ExitedWithCode(1), "boom in the loop");
+}
+
+}  // namespace
