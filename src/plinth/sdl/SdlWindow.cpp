@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "plinth/FramePacer.hpp"
 #include "plinth/LibState.hpp"
 #include "plinth/sdl/StageRenderer.hpp"
+#include "plinth/utils/Timer.hpp"
 #include "rt/Error.hpp"
 
 namespace plinth::sdl {
@@ -111,10 +114,14 @@ void SdlWindow::run() {
     auto stage = stage_.lock();
     if (state.quitRequested || !stage) break;
     pacer.setFrameRate(stage->frameRate());
+    if (utils::Timer::anyRunning()) Lib::guard([] { utils::Timer::tickAll(Lib::getTimer()); });
     FramePacer::Nanos now = clockNow();
     if (FramePacer::Nanos wait = pacer.waitBefore(now); wait > 0) {
-      // Rounded up: waking early would only cost another turn.
-      SDL_Delay(static_cast<Uint32>((wait + 999999) / 1000000));
+      // Rounded up: waking early would only cost another turn. Running timers
+      // need a turn at least every millisecond of their shortest period.
+      Uint32 ms = static_cast<Uint32>((wait + 999999) / 1000000);
+      if (utils::Timer::anyRunning()) ms = std::min<Uint32>(ms, 1);
+      SDL_Delay(ms);
       continue;
     }
     pacer.frameStarted(now);
