@@ -1,0 +1,14 @@
+#pragma once
+// Volume and stereo pan applied to a playing sound.
+#include "rt/Object.hpp"
+
+namespace plinth::media {
+
+class SoundTransform {
+ public:
+  explicit SoundTransform(double volume = 1, double pan = 0) : volume(volume), pan(pan) {}
+  double volume;
+  double pan;
+};
+
+}  // namespace plinth::media
