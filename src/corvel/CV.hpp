@@ -51,6 +51,10 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
+// The platform side of the bitmap cache: an image by asset id without the
+// platform's own cache, and freeing a bitmap's pixels.
+std::shared_ptr<plinth::display::BitmapData> loadBitmapUncached(const std::string& id);
+void disposeBitmapData(plinth::display::BitmapData& bitmap);
 }  // namespace detail
 
 // Options of CV::tween. Taken by value: the delay is consumed from a copy,
@@ -117,6 +121,8 @@ class CV {
   // a switch takes effect at the engine's next update.
   static std::shared_ptr<Scene> get_scene();
   static std::shared_ptr<Scene> set_scene(std::shared_ptr<Scene> value);
+  // The engine as a display object; none before the engine exists.
+  static plinth::display::DisplayObject* engineDisplay();
   static std::shared_ptr<Scene> get_world() { return get_scene(); }
   static std::shared_ptr<Scene> set_world(std::shared_ptr<Scene> value) { return set_scene(std::move(value)); }
   static inline std::shared_ptr<plinth::geom::Point> camera = std::make_shared<plinth::geom::Point>();
@@ -228,8 +234,10 @@ class CV {
   static T swap(const T& current, const T& a, const T& b) {
     return current == a ? b : a;
   }
-  template <class T, class K>
-  static void insertSortedKey(std::vector<T>& list, const K& key, const std::function<int32_t(const T&, const K&)>& compare) {
+  // Bisection insert into a list sorted by compare(element, key); an equal
+  // element already there leaves the list unchanged.
+  template <class T, class K, class Compare>
+  static void insertSortedKey(std::vector<T>& list, const K& key, Compare compare) {
     int32_t lo = 0, hi = static_cast<int32_t>(list.size()) - 1, mid = 0, c = 0;
     while (hi >= lo) {
       mid = lo + (hi - lo) / 2;
@@ -244,7 +252,8 @@ class CV {
   static std::vector<int32_t> frames(int32_t from, int32_t to, int32_t skip = 0);
 
   // Bitmap cache, loading without the platform's own cache.
-  static inline BitmapCache<plinth::display::BitmapData> _bitmap;
+  static inline BitmapCache<plinth::display::BitmapData> _bitmap{detail::loadBitmapUncached,
+                                                                  detail::disposeBitmapData};
   static std::shared_ptr<plinth::display::BitmapData> getBitmap(const std::string& source);
   static void overwriteBitmapCache(const std::string& source, std::shared_ptr<plinth::display::BitmapData> data);
   static bool removeBitmap(const std::string& source);
