@@ -277,6 +277,7 @@ class CV {
   static bool consoleEnabled() { return _console != nullptr; }
   static void log(const std::vector<rt::Value>& values);
   template <class... A>
+    requires(std::is_constructible_v<rt::Value, A &&> && ...)
   static void log(A&&... values) {
     log(std::vector<rt::Value>{rt::Value(std::forward<A>(values))...});
   }
