@@ -52,6 +52,12 @@ void CV::initStatics() {
   entity = nullptr;
 }
 
+const rt::ClassInfo& CV::staticClassInfo() {
+  static const rt::ClassInfo info("com.corvel.CV", &rt::Object::staticClassInfo(), {},
+                                  [](rt::ClassInfo& c) { c.initStatics = &CV::initStatics; });
+  return info;
+}
+
 double CV::get_DEG() { return -180 / std::numbers::pi; }
 double CV::get_RAD() { return std::numbers::pi / -180; }
 

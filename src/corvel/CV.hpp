@@ -73,6 +73,8 @@ class CV {
 
   // Resets every member to its initial value (class start-up, and tests).
   static void initStatics();
+  // The class value "com.corvel.CV", whose static initialiser is initStatics.
+  static const rt::ClassInfo& staticClassInfo();
 
   static constexpr const char* kChooseEmpty = "Can't choose a random element on an empty array";
 

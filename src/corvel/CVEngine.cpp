@@ -12,9 +12,15 @@
 namespace corvel {
 
 #ifdef CORVEL_HAS_ENGINE
-std::shared_ptr<Scene> CV::get_scene() { return engine->get_scene(); }
+std::shared_ptr<Scene> CV::get_scene() {
+  if (!engine) rt::fail("CV.scene: no engine exists yet");
+  return engine->get_scene();
+}
 
-std::shared_ptr<Scene> CV::set_scene(std::shared_ptr<Scene> value) { return engine->set_scene(std::move(value)); }
+std::shared_ptr<Scene> CV::set_scene(std::shared_ptr<Scene> value) {
+  if (!engine) rt::fail("CV.scene: no engine exists yet");
+  return engine->set_scene(std::move(value));
+}
 
 plinth::display::DisplayObject* CV::engineDisplay() { return engine.get(); }
 #else

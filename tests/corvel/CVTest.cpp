@@ -356,3 +356,19 @@ TEST_F(CVTest, TweenRefusesValuesThatAreNoObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CVTest, SceneNeedsAnEngine) {
+  EXPECT_THROW(CV::get_scene(), rt::Error);
+  EXPECT_THROW(CV::set_world(nullptr), rt::Error);
+}
+
+TEST_F(CVTest, ClassValueRunsInitStatics) {
+  EXPECT_EQ(CV::staticClassInfo().name(), "com.corvel.CV");
+  CV::width = 12;
+  CV::staticClassInfo().initStatics();
+  EXPECT_EQ(CV::width, 0);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "corvel/CV.hpp"
+#include "plinth/display/Stage.hpp"
 #include "rt/StdRandom.hpp"
 
 using corvel::CV;
@@ -168,6 +169,51 @@ TEST_F(ScreenTest, MembersByNameRunTheSetters) {
   EXPECT_EQ(screen->fullScaleX, 2);
   EXPECT_TRUE(screen->needsResize);
   EXPECT_NEAR(rt::getField(*screen, "angle").toReal(), 0, 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+class ScreenOnStageTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    CV::stage = &stage;
+  }
+  plinth::display::Stage stage{800, 600, 60, 0x123456};
+};
+
+TEST_F(ScreenOnStageTest, ColourIsTheStageBackground) {
+  EXPECT_EQ(screen->get_color(), 0x123456);
+  EXPECT_EQ(screen->set_color(0xABCDEF), 0xABCDEF);
+  EXPECT_EQ(stage.color, 0xABCDEFu);
+}
+
+TEST_F(ScreenOnStageTest, MouseIsInScreenCoordinates) {
+  screen->set_scale(2);
+  screen->set_x(10);
+  stage.mouseStageX = 111;
+  stage.mouseStageY = 41;
+  EXPECT_EQ(screen->get_mouseX(), 50);  // (111 - 10) / 2, truncated
+  EXPECT_EQ(screen->get_mouseY(), 20);
+}
+
+TEST_F(ScreenOnStageTest, OnlyTrueFullScreenCounts) {
+  stage.setDisplayState(plinth::display::StageDisplayState::FULL_SCREEN_INTERACTIVE);
+  EXPECT_FALSE(CV::get_fullscreen());
+  CV::set_fullscreen(true);
+  EXPECT_TRUE(CV::get_fullscreen());
+  CV::set_fullscreen(false);
+  EXPECT_EQ(stage.displayState(), plinth::display::StageDisplayState::NORMAL);
+}
+
+TEST_F(ScreenOnStageTest, ResizeStageResizesWindowAndLogicalScreen) {
+  screen->set_scale(2);
+  CV::resizeStage(1000, 701);
+  EXPECT_EQ(stage.stageWidth(), 1000);
+  EXPECT_EQ(CV::width, 500);
+  EXPECT_EQ(CV::height, 350);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #pragma once
 // Volume and stereo pan applied to a playing sound.
-#include "rt/Object.hpp"
-
 namespace plinth::media {
 
 class SoundTransform {
