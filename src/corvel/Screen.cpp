@@ -1,0 +1,269 @@
+#include "corvel/Screen.hpp"
+
+#include <numbers>
+
+#include "corvel/CV.hpp"
+#include "plinth/display/Stage.hpp"
+#include "rt/Error.hpp"
+#include "rt/Int32.hpp"
+#include "rt/StdRandom.hpp"
+
+#if __has_include("corvel/graphics/atlas/Atlas.hpp")
+#include "corvel/graphics/atlas/Atlas.hpp"
+#define CORVEL_HAS_ATLAS 1
+#endif
+
+namespace corvel {
+
+namespace {
+
+constexpr const char* kNoBufferRendering = "Screen: BUFFER rendering is not available in this build";
+
+bool bufferMode() { return CV::renderMode == RenderMode::BUFFER; }
+
+#ifdef CORVEL_HAS_ATLAS
+bool& atlasSmoothing() { return graphics::atlas::Atlas::smooth; }
+#else
+// Stands in for the atlases' class-level smoothing flag until atlases exist.
+bool& atlasSmoothing() {
+  static bool smooth = true;
+  return smooth;
+}
+#endif
+
+plinth::display::DisplayObjectContainer* engineContainer() {
+  return dynamic_cast<plinth::display::DisplayObjectContainer*>(CV::engineDisplay());
+}
+
+}  // namespace
+
+const rt::ClassInfo& Screen::staticClassInfo() {
+  static const rt::ClassInfo info(
+      "com.corvel.Screen", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        auto intProperty = [](int32_t Screen::*field, int32_t (Screen::*setter)(int32_t)) {
+          rt::Member m = rt::fieldMember(field);
+          m.set = [setter](rt::Object& o, const rt::Value& v) { (static_cast<Screen&>(o).*setter)(v.toInt()); };
+          return m;
+        };
+        auto realProperty = [](double Screen::*field, double (Screen::*setter)(double)) {
+          rt::Member m = rt::fieldMember(field);
+          m.set = [setter](rt::Object& o, const rt::Value& v) { (static_cast<Screen&>(o).*setter)(v.toReal()); };
+          return m;
+        };
+        c.addMember("x", intProperty(&Screen::x, &Screen::set_x));
+        c.addMember("y", intProperty(&Screen::y, &Screen::set_y));
+        c.addMember("originX", intProperty(&Screen::originX, &Screen::set_originX));
+        c.addMember("originY", intProperty(&Screen::originY, &Screen::set_originY));
+        c.addMember("scaleX", realProperty(&Screen::scaleX, &Screen::set_scaleX));
+        c.addMember("scaleY", realProperty(&Screen::scaleY, &Screen::set_scaleY));
+        c.addMember("scale", realProperty(&Screen::scale, &Screen::set_scale));
+        c.addMember("fullScaleX", rt::fieldMember(&Screen::fullScaleX));
+        c.addMember("fullScaleY", rt::fieldMember(&Screen::fullScaleY));
+        c.addMember("needsResize", rt::fieldMember(&Screen::needsResize));
+        c.addMember("width", rt::fieldMember(&Screen::width));
+        c.addMember("height", rt::fieldMember(&Screen::height));
+        c.addMember("angle", rt::propertyMember<Screen>([](Screen& s) { return s.get_angle(); },
+                                                        [](Screen& s, const rt::Value& v) { s.set_angle(v.toReal()); }));
+        c.addMember("color", rt::propertyMember<Screen>([](Screen& s) { return s.get_color(); },
+                                                        [](Screen& s, const rt::Value& v) { s.set_color(v.toInt()); }));
+        c.addMember("smoothing",
+                    rt::propertyMember<Screen>([](Screen& s) { return s.get_smoothing(); },
+                                               [](Screen& s, const rt::Value& v) { s.set_smoothing(v.toBool()); }));
+        rt::Member mx, my;
+        mx.get = [](rt::Object& o) { return rt::Value(static_cast<Screen&>(o).get_mouseX()); };
+        my.get = [](rt::Object& o) { return rt::Value(static_cast<Screen&>(o).get_mouseY()); };
+        c.addMember("mouseX", mx);
+        c.addMember("mouseY", my);
+      });
+  return info;
+}
+
+Screen::Screen() : _sprite(std::make_shared<plinth::display::Sprite>()) {
+  // No subclass overrides init, so running it from here is the complete start.
+  Screen::init();
+}
+
+void Screen::init() {
+  set_originY(0);
+  set_originX(0);
+  set_y(0);
+  set_x(0);
+  _current = 0;
+  _angle = 0;
+  set_scaleY(1);
+  set_scaleX(1);
+  set_scale(1);
+  updateTransformation();
+  auto* engine = engineContainer();
+  if (engine && engine->contains(_sprite.get()) && _sprite->parent()) _sprite->parent()->removeChild(_sprite);
+  if (engine && bufferMode()) engine->addChild(_sprite);
+}
+
+void Screen::disposeBitmap(const std::shared_ptr<plinth::display::Bitmap>& bitmap) {
+  if (!bitmap) return;
+  rt::fail(kNoBufferRendering);
+}
+
+void Screen::resize() {
+  width = CV::width;
+  height = CV::height;
+  if (bufferMode()) rt::fail(kNoBufferRendering);
+  _current = 0;
+  needsResize = false;
+}
+
+void Screen::swap() {
+  // Before resize has made the buffers there is nothing to swap.
+  if (!bufferMode() || _bitmap.size() < 2) return;
+  rt::fail(kNoBufferRendering);
+}
+
+void Screen::refresh() {
+  // Nothing to clear until a buffer exists (HARDWARE mode never has one).
+  if (!CV::buffer) return;
+  rt::fail(kNoBufferRendering);
+}
+
+void Screen::redraw() {
+  if (!bufferMode() || _bitmap.size() < 2) return;
+  rt::fail(kNoBufferRendering);
+}
+
+void Screen::updateTransformation() {
+  if (!_matrix) _matrix.emplace();
+  plinth::geom::Matrix& m = *_matrix;
+  m = plinth::geom::Matrix(fullScaleX, 0, 0, fullScaleY, -originX * fullScaleX, -originY * fullScaleY);
+  if (_angle != 0) m.rotate(_angle);
+  m.tx += x + originX * fullScaleX;
+  m.ty += y + originY * fullScaleY;
+  // The sprite composes scale, rotation and translation in that order, which
+  // reproduces this matrix.
+  _sprite->scaleX = fullScaleX;
+  _sprite->scaleY = fullScaleY;
+  _sprite->rotation = _angle * 180 / std::numbers::pi;
+  _sprite->x = m.tx;
+  _sprite->y = m.ty;
+}
+
+void Screen::update() {
+  if (_shakeTime > 0) {
+    double span = 2.0 * _shakeMagnitude + 1;
+    int32_t sx = rt::toInt32(rt::StdRandom::next() * span) - _shakeMagnitude;
+    int32_t sy = rt::toInt32(rt::StdRandom::next() * span) - _shakeMagnitude;
+    set_x(x + sx - _shakeX);
+    set_y(y + sy - _shakeY);
+    _shakeX = sx;
+    _shakeY = sy;
+    _shakeTime -= CV::elapsed;
+    if (_shakeTime < 0) _shakeTime = 0;
+  } else if (_shakeX != 0 || _shakeY != 0) {
+    set_x(x - _shakeX);
+    set_y(y - _shakeY);
+    _shakeX = 0;
+    _shakeY = 0;
+  }
+}
+
+int32_t Screen::get_color() const { return CV::stage ? static_cast<int32_t>(CV::stage->color) : 0; }
+
+int32_t Screen::set_color(int32_t value) {
+  if (CV::stage) CV::stage->color = static_cast<uint32_t>(value);
+  return value;
+}
+
+int32_t Screen::set_x(int32_t value) {
+  if (x == value) return x;
+  x = value;
+  if (auto* engine = CV::engineDisplay()) engine->x = x;
+  updateTransformation();
+  return x;
+}
+
+int32_t Screen::set_y(int32_t value) {
+  if (y == value) return y;
+  y = value;
+  if (auto* engine = CV::engineDisplay()) engine->y = y;
+  updateTransformation();
+  return y;
+}
+
+int32_t Screen::set_originX(int32_t value) {
+  if (originX == value) return originX;
+  originX = value;
+  updateTransformation();
+  return originX;
+}
+
+int32_t Screen::set_originY(int32_t value) {
+  if (originY == value) return originY;
+  originY = value;
+  updateTransformation();
+  return originY;
+}
+
+double Screen::set_scaleX(double value) {
+  if (scaleX == value) return scaleX;
+  scaleX = value;
+  fullScaleX = scaleX * scale;
+  updateTransformation();
+  needsResize = true;
+  return scaleX;
+}
+
+double Screen::set_scaleY(double value) {
+  if (scaleY == value) return scaleY;
+  scaleY = value;
+  fullScaleY = scaleY * scale;
+  updateTransformation();
+  needsResize = true;
+  return scaleY;
+}
+
+double Screen::set_scale(double value) {
+  if (scale == value) return scale;
+  scale = value;
+  fullScaleX = scaleX * scale;
+  fullScaleY = scaleY * scale;
+  updateTransformation();
+  needsResize = true;
+  return scale;
+}
+
+double Screen::get_angle() const { return -180 / std::numbers::pi * _angle; }
+
+double Screen::set_angle(double value) {
+  double radians = value * std::numbers::pi / -180;
+  if (radians != _angle) {
+    _angle = radians;
+    updateTransformation();
+  }
+  return value;
+}
+
+bool Screen::get_smoothing() const {
+  if (bufferMode()) return false;  // no buffer bitmaps in this build
+  return atlasSmoothing();
+}
+
+bool Screen::set_smoothing(bool value) {
+  if (!bufferMode()) atlasSmoothing() = value;
+  return value;
+}
+
+int32_t Screen::get_mouseX() const { return rt::toInt32(_sprite->mouseX()); }
+
+int32_t Screen::get_mouseY() const { return rt::toInt32(_sprite->mouseY()); }
+
+std::shared_ptr<graphics::Image> Screen::capture() {
+  if (!bufferMode()) rt::fail(kCaptureUnsupported);
+  rt::fail(kNoBufferRendering);
+}
+
+void Screen::shake(int32_t magnitude, double duration) {
+  if (_shakeTime < duration) _shakeTime = duration;
+  _shakeMagnitude = magnitude;
+}
+
+void Screen::shakeStop() { _shakeTime = 0; }
+
+}  // namespace corvel
