@@ -65,8 +65,8 @@ std::optional<Target> resolve(const std::string& id, AssetType type) {
 }
 
 template <class T, class Get>
-std::shared_ptr<T> cached(std::map<std::string, std::shared_ptr<T>>& store, const std::string& id, AssetType type,
-                          bool useCache, Get get) {
+std::shared_ptr<T> cached(std::map<std::string, std::shared_ptr<T>>& store, const std::string& id,
+                          AssetType type, bool useCache, Get get) {
   initialize();
   bool keep = useCache && state().cache.enabled;
   if (keep) {

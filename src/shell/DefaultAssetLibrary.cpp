@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "plinth/display/BitmapData.hpp"
@@ -18,8 +17,9 @@ using plinth::AssetType;
 namespace fs = std::filesystem;
 
 const rt::ClassInfo& DefaultAssetLibrary::staticClassInfo() {
-  static const rt::ClassInfo info("DefaultAssetLibrary", &plinth::AssetLibrary::staticClassInfo(),
-                                  [](const std::vector<rt::Value>&) { return std::make_shared<DefaultAssetLibrary>(); });
+  static const rt::ClassInfo info(
+      "DefaultAssetLibrary", &plinth::AssetLibrary::staticClassInfo(),
+      [](const std::vector<rt::Value>&) { return std::make_shared<DefaultAssetLibrary>(); });
   return info;
 }
 
@@ -106,7 +106,8 @@ std::vector<std::string> DefaultAssetLibrary::list(std::optional<AssetType> requ
   return ids;
 }
 
-void DefaultAssetLibrary::loadBitmapData(const std::string& id, Handler<plinth::display::BitmapData> handler) {
+void DefaultAssetLibrary::loadBitmapData(const std::string& id,
+                                         Handler<plinth::display::BitmapData> handler) {
   auto result = getBitmapData(id);
   handler(result);
 }
@@ -149,7 +150,8 @@ void DefaultAssetLibrary::loadManifest(const fs::path& folder) {
   try {
     auto bytes = plinth::utils::ByteArray::readFile((folder / "manifest").string());
     if (!bytes) {
-      rt::trace("DefaultAssetLibrary.cpp", __LINE__, "Warning: Could not load asset manifest (bytes was null)");
+      rt::trace("DefaultAssetLibrary.cpp", __LINE__,
+                "Warning: Could not load asset manifest (bytes was null)");
       return;
     }
     bytes->set_position(0);
@@ -158,16 +160,19 @@ void DefaultAssetLibrary::loadManifest(const fs::path& folder) {
     if (text.empty()) return;
     loadManifestRecords(folder, text);
   } catch (const rt::Error& e) {
-    rt::trace("DefaultAssetLibrary.cpp", __LINE__, "Warning: Could not load asset manifest (" + e.message() + ")");
+    rt::trace("DefaultAssetLibrary.cpp", __LINE__,
+              "Warning: Could not load asset manifest (" + e.message() + ")");
   } catch (const std::exception& e) {
-    rt::trace("DefaultAssetLibrary.cpp", __LINE__, std::string("Warning: Could not load asset manifest (") + e.what() + ")");
+    rt::trace("DefaultAssetLibrary.cpp", __LINE__,
+              std::string("Warning: Could not load asset manifest (") + e.what() + ")");
   }
 }
 
 namespace {
 const std::string& stringField(const nlohmann::json& record, const char* field) {
   auto it = record.find(field);
-  if (it == record.end() || !it->is_string()) rt::fail(std::string("Manifest record without a text \"") + field + "\"");
+  if (it == record.end() || !it->is_string())
+    rt::fail(std::string("Manifest record without a text \"") + field + "\"");
   return it->get_ref<const std::string&>();
 }
 

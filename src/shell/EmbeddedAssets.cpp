@@ -35,7 +35,8 @@ constexpr Row kRows[] = {
     {"font/04B_03__.ttf", AssetType::FONT, "__ASSET__font_04b_03___ttf"},
     {"font/04B_03__.ttf.png", AssetType::IMAGE, "__ASSET__font_04b_03___ttf_png"},
     {"audio/ambiance-IN-part2.ogg", AssetType::MUSIC, "__ASSET__audio_ambiance_in_part2_ogg"},
-    {"audio/ambiance-PropyleneV2-minimod.ogg", AssetType::MUSIC, "__ASSET__audio_ambiance_propylenev2_minimod_ogg"},
+    {"audio/ambiance-PropyleneV2-minimod.ogg", AssetType::MUSIC,
+     "__ASSET__audio_ambiance_propylenev2_minimod_ogg"},
     {"audio/piou4b-down.wav", AssetType::SOUND, "__ASSET__audio_piou4b_down_wav"},
     {"audio/piou6-bas1.wav", AssetType::SOUND, "__ASSET__audio_piou6_bas1_wav"},
     {"audio/piou6-haut1.wav", AssetType::SOUND, "__ASSET__audio_piou6_haut1_wav"},
@@ -55,20 +56,29 @@ constexpr Row kRows[] = {
 
 const rt::ClassInfo& baseOf(AssetType kind) {
   switch (kind) {
-    case AssetType::IMAGE: return plinth::display::BitmapData::staticClassInfo();
-    case AssetType::FONT: return plinth::text::Font::staticClassInfo();
-    default: return plinth::media::Sound::staticClassInfo();
+    case AssetType::IMAGE:
+      return plinth::display::BitmapData::staticClassInfo();
+    case AssetType::FONT:
+      return plinth::text::Font::staticClassInfo();
+    default:
+      return plinth::media::Sound::staticClassInfo();
   }
 }
 
 rt::ClassInfo::Factory factoryOf(const EmbeddedAsset* entry) {
   switch (entry->kind) {
     case AssetType::IMAGE:
-      return [entry](const std::vector<rt::Value>& args) { return EmbeddedBitmap::create(*entry->classInfo, args); };
+      return [entry](const std::vector<rt::Value>& args) {
+        return EmbeddedBitmap::create(*entry->classInfo, args);
+      };
     case AssetType::FONT:
-      return [entry](const std::vector<rt::Value>& args) { return EmbeddedFont::create(*entry->classInfo, args); };
+      return [entry](const std::vector<rt::Value>& args) {
+        return EmbeddedFont::create(*entry->classInfo, args);
+      };
     default:
-      return [entry](const std::vector<rt::Value>& args) { return EmbeddedSound::create(*entry->classInfo, args); };
+      return [entry](const std::vector<rt::Value>& args) {
+        return EmbeddedSound::create(*entry->classInfo, args);
+      };
   }
 }
 
@@ -100,9 +110,12 @@ const std::vector<EmbeddedAsset>& embeddedAssets() { return assets(); }
 
 std::string embeddedResourceName(AssetType kind, const std::string& className) {
   switch (kind) {
-    case AssetType::IMAGE: return "__ASSET__:bitmap_" + className;
-    case AssetType::FONT: return "PLINTH_font_" + className;
-    default: return "__ASSET__:sound_" + className;
+    case AssetType::IMAGE:
+      return "__ASSET__:bitmap_" + className;
+    case AssetType::FONT:
+      return "PLINTH_font_" + className;
+    default:
+      return "__ASSET__:sound_" + className;
   }
 }
 

@@ -7,7 +7,8 @@ class EmbeddedFont : public plinth::text::Font {
  public:
   // Arguments: file name (none reads as ""), font style and font type (both
   // left unset here: the data decides the style and the type is embedded).
-  static std::shared_ptr<EmbeddedFont> create(const rt::ClassInfo& assetClass, const std::vector<rt::Value>& args);
+  static std::shared_ptr<EmbeddedFont> create(const rt::ClassInfo& assetClass,
+                                              const std::vector<rt::Value>& args);
 
   explicit EmbeddedFont(const rt::ClassInfo& assetClass) : class_(assetClass) {}
   const rt::ClassInfo& classInfo() const override { return class_; }

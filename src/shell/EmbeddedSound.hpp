@@ -7,7 +7,8 @@ class EmbeddedSound : public plinth::media::Sound {
  public:
   // Arguments: stream and loader context (both ignored), play-as-music flag
   // (default false).
-  static std::shared_ptr<EmbeddedSound> create(const rt::ClassInfo& assetClass, const std::vector<rt::Value>& args);
+  static std::shared_ptr<EmbeddedSound> create(const rt::ClassInfo& assetClass,
+                                               const std::vector<rt::Value>& args);
 
   explicit EmbeddedSound(const rt::ClassInfo& assetClass) : class_(assetClass) {}
   const rt::ClassInfo& classInfo() const override { return class_; }

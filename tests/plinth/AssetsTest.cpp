@@ -1,9 +1,8 @@
-#include "plinth/Assets.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "plinth/Assets.hpp"
 #include "plinth/display/BitmapData.hpp"
 #include "plinth/media/Sound.hpp"
 #include "plinth/utils/ByteArray.hpp"
@@ -50,7 +49,8 @@ class AssetsTest : public ::testing::Test {
     Assets::reset();
     Assets::getLibrary("default");  // first use: no DefaultAssetLibrary class in these tests
     Assets::registerLibrary("default", library);
-    previous = rt::setTraceHandler([this](const std::string&, int, const std::string& m) { traces.push_back(m); });
+    previous =
+        rt::setTraceHandler([this](const std::string&, int, const std::string& m) { traces.push_back(m); });
   }
   void TearDown() override {
     rt::setTraceHandler(previous);
@@ -66,7 +66,8 @@ class AssetsTest : public ::testing::Test {
 TEST_F(AssetsTest, AsksExistsThenIsLocalThenTheGetter) {
   auto bitmap = Assets::getBitmapData("a.png");
   ASSERT_TRUE(bitmap);
-  EXPECT_EQ(library->calls, (std::vector<std::string>{"exists a.png", "isLocal a.png", "getBitmapData a.png"}));
+  EXPECT_EQ(library->calls,
+            (std::vector<std::string>{"exists a.png", "isLocal a.png", "getBitmapData a.png"}));
   EXPECT_TRUE(traces.empty());
 }
 

@@ -1,11 +1,10 @@
-#include "plinth/utils/ByteArray.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "plinth/utils/ByteArray.hpp"
 #include "rt/Error.hpp"
 
 using plinth::utils::ByteArray;

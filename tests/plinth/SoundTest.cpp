@@ -1,9 +1,8 @@
-#include "plinth/media/Sound.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "plinth/media/Sound.hpp"
 #include "plinth/utils/ByteArray.hpp"
 #include "rt/Error.hpp"
 

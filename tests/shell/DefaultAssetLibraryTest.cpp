@@ -1,5 +1,3 @@
-#include "shell/DefaultAssetLibrary.hpp"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "plinth/utils/ByteArray.hpp"
 #include "rt/Error.hpp"
 #include "rt/Trace.hpp"
+#include "shell/DefaultAssetLibrary.hpp"
 #include "shell/EmbeddedAssets.hpp"
 
 using plinth::AssetType;
@@ -36,7 +35,8 @@ class DefaultAssetLibraryTest : public ::testing::Test {
   void SetUp() override {
     plinth::Assets::reset();
     plinth::text::Font::clearRegistry();
-    previous = rt::setTraceHandler([this](const std::string&, int, const std::string& m) { traces.push_back(m); });
+    previous =
+        rt::setTraceHandler([this](const std::string&, int, const std::string& m) { traces.push_back(m); });
   }
   void TearDown() override {
     rt::setTraceHandler(previous);
@@ -81,9 +81,9 @@ TEST_F(DefaultAssetLibraryTest, ListCountsPerKind) {
     std::optional<AssetType> type;
     size_t count;
   };
-  const Case cases[] = {{std::nullopt, 28},        {AssetType::IMAGE, 15},     {AssetType::FONT, 2},
-                        {AssetType::SOUND, 11},    {AssetType::MUSIC, 11},     {AssetType::BINARY, 28},
-                        {AssetType::TEXT, 0},      {AssetType::MOVIE_CLIP, 0}, {AssetType::TEMPLATE, 0}};
+  const Case cases[] = {{std::nullopt, 28},     {AssetType::IMAGE, 15},     {AssetType::FONT, 2},
+                        {AssetType::SOUND, 11}, {AssetType::MUSIC, 11},     {AssetType::BINARY, 28},
+                        {AssetType::TEXT, 0},   {AssetType::MOVIE_CLIP, 0}, {AssetType::TEMPLATE, 0}};
   for (const Case& c : cases) EXPECT_EQ(library->list(c.type).size(), c.count);
 }
 
@@ -97,7 +97,8 @@ TEST_F(DefaultAssetLibraryTest, NoPathsAndEverythingIsLocal) {
 }
 
 TEST_F(DefaultAssetLibraryTest, MusicTracksComeFromTheirClassNotForcedToMusic) {
-  for (auto sound : {library->getSound("audio/ambiance-IN-part2.ogg"), library->getMusic("audio/ambiance-IN-part2.ogg")}) {
+  for (auto sound :
+       {library->getSound("audio/ambiance-IN-part2.ogg"), library->getMusic("audio/ambiance-IN-part2.ogg")}) {
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->classInfo().name(), "__ASSET__audio_ambiance_in_part2_ogg");
     EXPECT_FALSE(sound->isMusic());
@@ -228,8 +229,12 @@ TEST_F(ManifestTest, RecordsAddFilesUntilABadKind) {
 TEST_F(ManifestTest, PathsOutsideTheProgramFolderAreRefused) {
   std::ofstream(folder.parent_path() / "outside.txt") << "secret";
   fs::create_symlink(folder.parent_path() / "outside.txt", folder / "link.txt");
-  const std::vector<std::string> paths = {
-      "../outside.txt", (folder.parent_path() / "outside.txt").string(), "sub/../../outside.txt", "link.txt", "", "."};
+  const std::vector<std::string> paths = {"../outside.txt",
+                                          (folder.parent_path() / "outside.txt").string(),
+                                          "sub/../../outside.txt",
+                                          "link.txt",
+                                          "",
+                                          "."};
   for (const std::string& path : paths) {
     traces.clear();
     write("manifest", R"([{"id": "x", "path": ")" + path + R"(", "type": "TEXT"}])");
@@ -240,7 +245,8 @@ TEST_F(ManifestTest, PathsOutsideTheProgramFolderAreRefused) {
 }
 
 TEST_F(ManifestTest, TextThatIsNoListOfRecordsIsRefused) {
-  for (const char* text : {"not json", R"({"id": "x"})", R"([1])", R"([{"id": "x", "path": 3, "type": "TEXT"}])"}) {
+  for (const char* text :
+       {"not json", R"({"id": "x"})", R"([1])", R"([{"id": "x", "path": 3, "type": "TEXT"}])"}) {
     traces.clear();
     write("manifest", text);
     library->loadManifest(folder);

@@ -1,5 +1,3 @@
-#include "shell/EmbeddedAssets.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include "plinth/text/Font.hpp"
 #include "rt/Error.hpp"
 #include "rt/Resource.hpp"
+#include "shell/EmbeddedAssets.hpp"
 
 using plinth::AssetType;
 
@@ -136,13 +135,20 @@ TEST_F(EmbeddedAssetsTest, ImagesTakeThePngsOwnSize) {
     int32_t w, h;
   };
   const Size sizes[] = {
-      {"graphics/gameLogo2.png", 800, 144},        {"graphics/debug/console_output.png", 20, 20},
-      {"graphics/debug/console_play.png", 20, 20}, {"font/04B_03__.ttf.png", 314, 25},
-      {"graphics/gameLogo1.png", 800, 80},         {"graphics/player.png", 960, 720},
-      {"graphics/debug/console_logo.png", 256, 256}, {"graphics/debug/console_step.png", 20, 20},
-      {"graphics/logo-intro2.png", 278, 25},       {"graphics/preloader/corvel.png", 274, 362},
-      {"graphics/debug/console_visible.png", 20, 20}, {"graphics/debug/console_hidden.png", 20, 20},
-      {"graphics/debug/console_pause.png", 20, 20}, {"graphics/debug/console_debug.png", 20, 20},
+      {"graphics/gameLogo2.png", 800, 144},
+      {"graphics/debug/console_output.png", 20, 20},
+      {"graphics/debug/console_play.png", 20, 20},
+      {"font/04B_03__.ttf.png", 314, 25},
+      {"graphics/gameLogo1.png", 800, 80},
+      {"graphics/player.png", 960, 720},
+      {"graphics/debug/console_logo.png", 256, 256},
+      {"graphics/debug/console_step.png", 20, 20},
+      {"graphics/logo-intro2.png", 278, 25},
+      {"graphics/preloader/corvel.png", 274, 362},
+      {"graphics/debug/console_visible.png", 20, 20},
+      {"graphics/debug/console_hidden.png", 20, 20},
+      {"graphics/debug/console_pause.png", 20, 20},
+      {"graphics/debug/console_debug.png", 20, 20},
       {"graphics/logo-intro1.png", 278, 45},
   };
   for (const Size& s : sizes) {

@@ -69,7 +69,8 @@ void BitmapData::loadFromBytes(const utils::ByteArray& bytes) {
   std::vector<uint32_t> pixels(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
   SDL_LockSurface(argb.get());
   for (int y = 0; y < argb->h; ++y)
-    std::memcpy(&pixels[static_cast<size_t>(y) * argb->w], static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch,
+    std::memcpy(&pixels[static_cast<size_t>(y) * argb->w],
+                static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch,
                 static_cast<size_t>(argb->w) * 4);
   SDL_UnlockSurface(argb.get());
 

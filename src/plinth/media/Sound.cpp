@@ -37,7 +37,8 @@ void Sound::load(const std::string& path, bool forcePlayAsMusic) {
   }
 }
 
-void Sound::loadCompressedDataFromByteArray(const utils::ByteArray& bytes, int32_t length, bool forcePlayAsMusic) {
+void Sound::loadCompressedDataFromByteArray(const utils::ByteArray& bytes, int32_t length,
+                                            bool forcePlayAsMusic) {
   auto failed = [length] { rt::fail("Could not load buffer with length: " + std::to_string(length)); };
   if (length <= 0 || !MixerDevice::ensureOpen()) failed();
   const auto& data = bytes.bytes();

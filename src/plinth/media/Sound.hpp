@@ -31,7 +31,8 @@ class Sound : public events::EventDispatcher {
   // Decodes WAV or Ogg Vorbis data from the first `length` bytes and records
   // `length` as bytes loaded and total. Data that does not decode raises
   // "Could not load buffer with length: <length>".
-  void loadCompressedDataFromByteArray(const utils::ByteArray& bytes, int32_t length, bool forcePlayAsMusic = false);
+  void loadCompressedDataFromByteArray(const utils::ByteArray& bytes, int32_t length,
+                                       bool forcePlayAsMusic = false);
 
   int32_t get_bytesLoaded() const { return bytesLoaded_; }
   int32_t get_bytesTotal() const { return bytesTotal_; }

@@ -63,7 +63,8 @@ void Font::init(const std::string& fileName, std::optional<FontStyle> style, std
 }
 
 void Font::readFace(const Bytes& bytes) {
-  if (!TTF_WasInit() && TTF_Init() != 0) rt::fail(std::string("Could not start the font engine: ") + TTF_GetError());
+  if (!TTF_WasInit() && TTF_Init() != 0)
+    rt::fail(std::string("Could not start the font engine: ") + TTF_GetError());
   SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
   TTF_Font* face = rw ? TTF_OpenFontRW(rw, 1, 12) : nullptr;
   if (!face) rt::fail("Could not read font data (" + std::to_string(bytes->size()) + " bytes)");

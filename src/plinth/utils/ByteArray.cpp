@@ -9,8 +9,9 @@
 namespace plinth::utils {
 
 const rt::ClassInfo& ByteArray::staticClassInfo() {
-  static const rt::ClassInfo info("plinth.utils.ByteArray", &rt::Object::staticClassInfo(),
-                                  [](const std::vector<rt::Value>&) { return std::make_shared<ByteArray>(); });
+  static const rt::ClassInfo info(
+      "plinth.utils.ByteArray", &rt::Object::staticClassInfo(),
+      [](const std::vector<rt::Value>&) { return std::make_shared<ByteArray>(); });
   return info;
 }
 
