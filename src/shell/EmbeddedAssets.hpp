@@ -4,6 +4,7 @@
 // registry. Image classes derive from BitmapData, sound classes (effects and
 // music) from Sound, font classes from Font; each class has a static
 // "resourceName", set by its static initialiser, naming its bytes in the table.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
