@@ -1,0 +1,59 @@
+#pragma once
+// A sound decoded in memory. Effects are decoded whole into PCM in the mixer's
+// format; a sound forced to play as music keeps its compressed bytes and is
+// streamed from them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plinth/events/EventDispatcher.hpp"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace plinth::utils {
+class ByteArray;
+}
+
+namespace plinth::media {
+
+class Sound : public events::EventDispatcher {
+  RT_CLASS
+ public:
+  // An empty sound: nothing is loaded yet.
+  Sound() = default;
+  ~Sound() override;
+
+  // Reads and decodes a file; an unreadable or undecodable file leaves the sound empty.
+  void load(const std::string& path, bool forcePlayAsMusic = false);
+
+  // Decodes WAV or Ogg Vorbis data from the first `length` bytes and records
+  // `length` as bytes loaded and total. Data that does not decode raises
+  // "Could not load buffer with length: <length>".
+  void loadCompressedDataFromByteArray(const utils::ByteArray& bytes, int32_t length,
+                                       bool forcePlayAsMusic = false);
+
+  int32_t get_bytesLoaded() const { return bytesLoaded_; }
+  int32_t get_bytesTotal() const { return bytesTotal_; }
+  bool isMusic() const { return music_ != nullptr; }
+  bool isLoaded() const { return chunk_ != nullptr || music_ != nullptr; }
+
+  // The decoded data, for playback: a PCM chunk for an effect, a stream for music.
+  Mix_Chunk* chunk() const { return chunk_; }
+  Mix_Music* music() const { return music_; }
+  // Length of the decoded PCM in milliseconds (0 for music and empty sounds).
+  double get_length() const;
+
+ private:
+  void release();
+
+  Mix_Chunk* chunk_ = nullptr;
+  Mix_Music* music_ = nullptr;
+  // The stream reads these bytes for as long as music_ lives.
+  std::shared_ptr<std::vector<uint8_t>> musicBytes_;
+  int32_t bytesLoaded_ = 0;
+  int32_t bytesTotal_ = 0;
+};
+
+}  // namespace plinth::media

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace plinth::text {
+
+enum class FontType { DEVICE, EMBEDDED, EMBEDDED_CFF };
+
+}  // namespace plinth::text

@@ -1,0 +1,18 @@
+#pragma once
+// The instances of the font asset classes: the font reads its family name and
+// style from the class's embedded TrueType data.
+#include "plinth/text/Font.hpp"
+
+class EmbeddedFont : public plinth::text::Font {
+ public:
+  // Arguments: file name (none reads as ""), font style and font type (both
+  // left unset here: the data decides the style and the type is embedded).
+  static std::shared_ptr<EmbeddedFont> create(const rt::ClassInfo& assetClass,
+                                              const std::vector<rt::Value>& args);
+
+  explicit EmbeddedFont(const rt::ClassInfo& assetClass) : class_(assetClass) {}
+  const rt::ClassInfo& classInfo() const override { return class_; }
+
+ private:
+  const rt::ClassInfo& class_;
+};
