@@ -7,6 +7,7 @@
 #include "corvel/Mask.hpp"
 #include "corvel/Scene.hpp"
 #include "corvel/graphics/Graphiclist.hpp"
+#include "rt/Error.hpp"
 #include "rt/Int32.hpp"
 
 namespace corvel {
@@ -49,12 +50,16 @@ double Entity::get_y() const { return followCamera ? y + CV::camera->y : y; }
 void Entity::render() {
   std::shared_ptr<Graphic> graphic = _graphic;
   if (!graphic || !graphic->_visible) return;
-  if (graphic->relative) _point->setTo(get_x(), get_y());
-  else _point->setTo(0, 0);
+  if (graphic->relative)
+    _point->setTo(get_x(), get_y());
+  else
+    _point->setTo(0, 0);
   const plinth::geom::Point& camera = _scene ? *_scene->camera : *CV::camera;
   _camera->setTo(camera.x, camera.y);
-  if (graphic->blit) graphic->render(renderTarget ? renderTarget : CV::buffer, *_point, *_camera);
-  else graphic->renderAtlas(_layer, *_point, *_camera);
+  if (graphic->blit)
+    graphic->render(renderTarget ? renderTarget : CV::buffer, *_point, *_camera);
+  else
+    graphic->renderAtlas(_layer, *_point, *_camera);
 }
 
 int32_t Entity::set_layer(int32_t value) {
@@ -99,7 +104,9 @@ std::shared_ptr<Mask> Entity::set_mask(const std::shared_ptr<Mask>& value) {
   return _mask;
 }
 
-std::shared_ptr<Graphic> Entity::set_graphic(const std::shared_ptr<Graphic>& value) { return _graphic = value; }
+std::shared_ptr<Graphic> Entity::set_graphic(const std::shared_ptr<Graphic>& value) {
+  return _graphic = value;
+}
 
 std::shared_ptr<Graphic> Entity::addGraphic(const std::shared_ptr<Graphic>& g) {
   if (!_graphic) {
@@ -150,7 +157,8 @@ double Entity::distanceFrom(const Entity& e, bool useHitboxes) const {
     double dx = get_x() - e.get_x(), dy = get_y() - e.get_y();
     return std::sqrt(dx * dx + dy * dy);
   }
-  return CV::distanceRects(get_left(), get_top(), width, height, e.get_left(), e.get_top(), e.width, e.height);
+  return CV::distanceRects(get_left(), get_top(), width, height, e.get_left(), e.get_top(), e.width,
+                           e.height);
 }
 
 double Entity::distanceToPoint(double px, double py, bool useHitbox) const {
@@ -165,7 +173,9 @@ double Entity::distanceToRect(double rx, double ry, double rwidth, double rheigh
   return CV::distanceRects(rx, ry, rwidth, rheight, get_left(), get_top(), width, height);
 }
 
-void Entity::moveBy(double dx, double dy) {
+void Entity::moveBy(double dx, double dy, const std::optional<SolidType>& solidType, bool) {
+  if (solidType)
+    rt::fail("Entity.moveBy against solid types needs the entity collision queries, not built yet");
   _moveX += dx;
   _moveY += dy;
   int32_t ix = rt::roundHalfUp(_moveX);
@@ -179,18 +189,21 @@ void Entity::moveBy(double dx, double dy) {
   set_y(get_y() + iy);
 }
 
-void Entity::moveTo(double tx, double ty) { moveBy(tx - get_x(), ty - get_y()); }
+void Entity::moveTo(double tx, double ty, const std::optional<SolidType>& solidType, bool sweep) {
+  moveBy(tx - get_x(), ty - get_y(), solidType, sweep);
+}
 
-void Entity::moveTowards(double tx, double ty, double amount) {
+void Entity::moveTowards(double tx, double ty, double amount, const std::optional<SolidType>& solidType,
+                         bool sweep) {
   _point->setTo(tx - get_x(), ty - get_y());
   if (_point->x * _point->x + _point->y * _point->y > amount * amount) _point->normalize(amount);
   double dx = _point->x, dy = _point->y;
-  moveBy(dx, dy);
+  moveBy(dx, dy, solidType, sweep);
 }
 
-void Entity::moveAtAngle(double angle, double amount) {
+void Entity::moveAtAngle(double angle, double amount, const std::optional<SolidType>& solidType, bool sweep) {
   double a = angle * (M_PI / -180);
-  moveBy(std::cos(a) * amount, std::sin(a) * amount);
+  moveBy(std::cos(a) * amount, std::sin(a) * amount, solidType, sweep);
 }
 
 void Entity::clampHorizontal(double left, double right, double padding) {
@@ -211,7 +224,8 @@ void Entity::centerGraphicInRect() {
 
 namespace {
 
-rt::Member realProperty(double (Entity::*getter)() const, double (Entity::*setter)(double), double Entity::*storage) {
+rt::Member realProperty(double (Entity::*getter)() const, double (Entity::*setter)(double),
+                        double Entity::*storage) {
   rt::Member m;
   m.get = [getter](rt::Object& o) { return rt::Value((static_cast<Entity&>(o).*getter)()); };
   m.set = [setter](rt::Object& o, const rt::Value& v) { (static_cast<Entity&>(o).*setter)(v.toReal()); };
@@ -239,7 +253,8 @@ std::shared_ptr<Entity> construct(const std::vector<rt::Value>& args) {
 
 const rt::ClassInfo& Entity::staticClassInfo() {
   static const rt::ClassInfo info(
-      "com.corvel.Entity", &Tweener::staticClassInfo(), [](const std::vector<rt::Value>& a) { return construct(a); },
+      "com.corvel.Entity", &Tweener::staticClassInfo(),
+      [](const std::vector<rt::Value>& a) { return construct(a); },
       [](rt::ClassInfo& c) {
         c.addMember("x", realProperty(&Entity::get_x, &Entity::set_x, &Entity::x));
         c.addMember("y", realProperty(&Entity::get_y, &Entity::set_y, &Entity::y));

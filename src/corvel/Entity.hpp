@@ -4,8 +4,10 @@
 // Its setters keep the owning scene's indexes current.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "corvel/SolidType.hpp"
 #include "corvel/Tweener.hpp"
 #include "plinth/geom/Point.hpp"
 
@@ -106,11 +108,17 @@ class Entity : public Tweener {
   virtual double distanceFrom(const Entity& e, bool useHitboxes = false) const;
   virtual double distanceToPoint(double px, double py, bool useHitbox = false) const;
   virtual double distanceToRect(double rx, double ry, double rwidth, double rheight) const;
-  virtual void moveBy(double dx, double dy);
-  virtual void moveTo(double x, double y);
-  virtual void moveTowards(double x, double y, double amount);
+  // Moves by whole pixels, keeping the sub-pixel rest for the next call. Moving
+  // against solid types arrives with the collision queries; until then it is refused.
+  virtual void moveBy(double dx, double dy, const std::optional<SolidType>& solidType = std::nullopt,
+                      bool sweep = false);
+  virtual void moveTo(double x, double y, const std::optional<SolidType>& solidType = std::nullopt,
+                      bool sweep = false);
+  virtual void moveTowards(double x, double y, double amount,
+                           const std::optional<SolidType>& solidType = std::nullopt, bool sweep = false);
   // Degrees; 0 moves right, 90 moves up the screen.
-  virtual void moveAtAngle(double angle, double amount);
+  virtual void moveAtAngle(double angle, double amount,
+                           const std::optional<SolidType>& solidType = std::nullopt, bool sweep = false);
   virtual bool moveCollideX(Entity&) { return true; }
   virtual bool moveCollideY(Entity&) { return true; }
   virtual void clampHorizontal(double left, double right, double padding = 0);

@@ -100,7 +100,8 @@ std::shared_ptr<Entity> Scene::recycle(const std::shared_ptr<Entity>& e) {
   return remove(e);
 }
 
-std::shared_ptr<Entity> Scene::addGraphic(const std::shared_ptr<Graphic>& graphic, int32_t layer, double x, double y) {
+std::shared_ptr<Entity> Scene::addGraphic(const std::shared_ptr<Graphic>& graphic, int32_t layer, double x,
+                                          double y) {
   auto e = std::make_shared<Entity>(x, y, graphic);
   e->set_layer(layer);
   e->active = false;
@@ -120,8 +121,10 @@ std::shared_ptr<Entity> Scene::takeRecycled(const std::string& className) {
   auto it = _recycled.find(className);
   if (it == _recycled.end()) return nullptr;
   std::shared_ptr<Entity> e = it->second;
-  if (e->_recycleNext) it->second = e->_recycleNext;
-  else _recycled.erase(it);
+  if (e->_recycleNext)
+    it->second = e->_recycleNext;
+  else
+    _recycled.erase(it);
   e->_recycleNext = nullptr;
   e->_chained = false;
   return e;
@@ -224,7 +227,9 @@ std::shared_ptr<Entity> Scene::getInstance(const std::string& name) const {
   return it == _entityNames.end() ? nullptr : it->second;
 }
 
-void Scene::getAll(std::vector<std::shared_ptr<Entity>>& into) const { into.insert(into.end(), _update.begin(), _update.end()); }
+void Scene::getAll(std::vector<std::shared_ptr<Entity>>& into) const {
+  into.insert(into.end(), _update.begin(), _update.end());
+}
 
 void Scene::getType(const std::string& type, std::vector<std::shared_ptr<Entity>>& into) const {
   if (auto* list = entitiesForType(type)) into.insert(into.end(), list->begin(), list->end());
@@ -303,8 +308,10 @@ void Scene::insertLayer(int32_t layer) {
     size_t mid = lo + (hi - lo) / 2;
     int32_t c = layerSort(_layerList[mid], layer);
     if (c == 0) return;
-    if (c < 0) lo = mid + 1;
-    else hi = mid;
+    if (c < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   _layerList.insert(_layerList.begin() + static_cast<std::ptrdiff_t>(lo), layer);
 }

@@ -1,11 +1,11 @@
-#include "corvel/Entity.hpp"
-
 #include <gtest/gtest.h>
 
 #include "SceneFixtures.hpp"
+#include "corvel/Entity.hpp"
 #include "corvel/Mask.hpp"
 #include "corvel/graphics/Graphiclist.hpp"
 #include "corvel/masks/Hitbox.hpp"
+#include "rt/Error.hpp"
 
 namespace corvel {
 namespace {
@@ -40,6 +40,13 @@ TEST_F(EntityTest, MoveByRoundsHalvesUp) {
   EXPECT_EQ(e.y, 0);
   EXPECT_EQ(e._moveX, -0.5);
   EXPECT_EQ(e._moveY, -0.5);
+}
+
+TEST_F(EntityTest, MovingAgainstSolidTypesIsRefusedForNow) {
+  Entity e;
+  EXPECT_THROW(e.moveBy(3, 0, "solide"), rt::Error);
+  EXPECT_EQ(e.x, 0);
+  EXPECT_EQ(e._moveX, 0);
 }
 
 TEST_F(EntityTest, FollowingTheCameraAddsItOnReadAndOnEveryMove) {
@@ -150,7 +157,8 @@ TEST_F(EntityTest, RenderPassesPositionAndLayerToTheGraphic) {
 TEST_F(EntityTest, SetHitboxToReadsFieldsByName) {
   Entity e;
   auto box = std::make_shared<rt::Record>();
-  box->fields = {{"width", rt::Value(30.7)}, {"height", rt::Value(20)}, {"x", rt::Value(5)}, {"y", rt::Value(6)}};
+  box->fields = {
+      {"width", rt::Value(30.7)}, {"height", rt::Value(20)}, {"x", rt::Value(5)}, {"y", rt::Value(6)}};
   e.setHitboxTo(box);
   EXPECT_EQ(e.width, 30);
   EXPECT_EQ(e.height, 20);

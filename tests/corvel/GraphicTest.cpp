@@ -1,8 +1,7 @@
-#include "corvel/Graphic.hpp"
-
 #include <gtest/gtest.h>
 
 #include "SceneFixtures.hpp"
+#include "corvel/Graphic.hpp"
 #include "corvel/graphics/Graphiclist.hpp"
 #include "rt/Error.hpp"
 

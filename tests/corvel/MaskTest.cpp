@@ -1,8 +1,7 @@
-#include "corvel/Mask.hpp"
-
 #include <gtest/gtest.h>
 
 #include "SceneFixtures.hpp"
+#include "corvel/Mask.hpp"
 #include "corvel/masks/Hitbox.hpp"
 #include "corvel/masks/Masklist.hpp"
 

@@ -51,10 +51,6 @@ inline const rt::ClassInfo& Probe::staticClassInfo() {
 }
 
 // Resets the engine-wide state each test touches.
-inline void resetEngineState() {
-  CV::camera = std::make_shared<plinth::geom::Point>();
-  CV::point = std::make_shared<plinth::geom::Point>();
-  CV::point2 = std::make_shared<plinth::geom::Point>();
-}
+inline void resetEngineState() { CV::initStatics(); }
 
 }  // namespace corvel::testing

@@ -1,9 +1,10 @@
-#include "corvel/Scene.hpp"
-
 #include <gtest/gtest.h>
 
 #include "SceneFixtures.hpp"
 #include "corvel/Mask.hpp"
+#include "corvel/Scene.hpp"
+#include "corvel/Screen.hpp"
+#include "rt/Int32.hpp"
 
 namespace corvel {
 namespace {
@@ -49,7 +50,10 @@ TEST_F(SceneTest, QueueRequestsResolveWhenApplied) {
   const std::vector<Case> cases = {
       {"add twice", [](Scene& s, auto& e) { s.add(e), s.add(e); }, true, {"added:e"}},
       {"add then remove", [](Scene& s, auto& e) { s.add(e), s.remove(e); }, false, {}},
-      {"add twice then remove", [](Scene& s, auto& e) { s.add(e), s.add(e), s.remove(e); }, true, {"added:e"}},
+      {"add twice then remove",
+       [](Scene& s, auto& e) { s.add(e), s.add(e), s.remove(e); },
+       true,
+       {"added:e"}},
       {"remove a free entity", [](Scene& s, auto& e) { s.remove(e); }, false, {}},
   };
   for (const auto& c : cases) {
@@ -119,7 +123,9 @@ TEST_F(SceneTest, EntityAddedDuringUpdateJoinsAtTheNextFrame) {
 
 TEST_F(SceneTest, RemovalRequestedDuringUpdateTakesEffectBeforeDrawing) {
   auto e = probe("e");
-  e->onUpdate = [&](Probe& self) { scene->remove(std::static_pointer_cast<Entity>(self.shared_from_this())); };
+  e->onUpdate = [&](Probe& self) {
+    scene->remove(std::static_pointer_cast<Entity>(self.shared_from_this()));
+  };
   scene->add(e);
   frame();
   EXPECT_EQ(*journal, (Journal{"added:e", "update:e", "removed:e"}));
@@ -347,6 +353,13 @@ TEST_F(SceneTest, RemoveAllTakesOnlyMembers) {
   scene->removeAll();
   scene->updateLists();
   EXPECT_EQ(members(), (std::vector<std::shared_ptr<Entity>>{pending}));
+}
+
+TEST_F(SceneTest, MouseIsTheScreenMousePlusTheCamera) {
+  CV::screen = std::make_shared<Screen>();
+  scene->camera->setTo(10.7, -3.2);
+  EXPECT_EQ(scene->get_mouseX(), rt::toInt32(CV::screen->get_mouseX() + 10.7));
+  EXPECT_EQ(scene->get_mouseY(), rt::toInt32(CV::screen->get_mouseY() - 3.2));
 }
 
 TEST_F(SceneTest, DestroyedSceneLeavesNoLinkInItsMembers) {

@@ -13,8 +13,10 @@ Graphiclist::Graphiclist(const std::vector<std::shared_ptr<Graphic>>& graphics) 
 
 std::shared_ptr<Graphic> Graphiclist::add(const std::shared_ptr<Graphic>& graphic) {
   if (!graphic) return nullptr;
-  if (_count == 0) blit = graphic->blit;
-  else if (graphic->blit != blit) rt::fail("Can't add graphic objects with different render methods.");
+  if (_count == 0)
+    blit = graphic->blit;
+  else if (graphic->blit != blit)
+    rt::fail("Can't add graphic objects with different render methods.");
   _graphics.push_back(graphic);
   ++_count;
   if (!active) active = graphic->active;
@@ -25,8 +27,10 @@ std::shared_ptr<Graphic> Graphiclist::remove(const std::shared_ptr<Graphic>& gra
   if (std::find(_graphics.begin(), _graphics.end(), graphic) == _graphics.end()) return graphic;
   _temp.clear();
   for (auto& g : _graphics) {
-    if (g == graphic) --_count;
-    else _temp.push_back(g);
+    if (g == graphic)
+      --_count;
+    else
+      _temp.push_back(g);
   }
   std::swap(_graphics, _temp);
   _temp.clear();
@@ -77,15 +81,17 @@ void Graphiclist::renderList(const std::function<void(Graphic&)>& renderFunc, pl
   for (size_t i = 0; i < _graphics.size(); ++i) {
     std::shared_ptr<Graphic> g = _graphics[i];
     if (!g->_visible) continue;
-    if (g->relative) _point->setTo(point.x, point.y);
-    else _point->setTo(0, 0);
+    if (g->relative)
+      _point->setTo(point.x, point.y);
+    else
+      _point->setTo(0, 0);
     _camera.setTo(camera.x, camera.y);
     renderFunc(*g);
   }
 }
 
-void Graphiclist::render(const std::shared_ptr<plinth::display::BitmapData>& target, plinth::geom::Point& point,
-                         plinth::geom::Point& camera) {
+void Graphiclist::render(const std::shared_ptr<plinth::display::BitmapData>& target,
+                         plinth::geom::Point& point, plinth::geom::Point& camera) {
   renderList([&](Graphic& g) { g.render(target, *_point, _camera); }, point, camera);
 }
 

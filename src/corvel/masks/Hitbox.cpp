@@ -6,8 +6,11 @@
 
 namespace corvel::masks {
 
-Hitbox::Hitbox(int32_t width, int32_t height, int32_t x, int32_t y) : _width(width), _height(height), _x(x), _y(y) {
-  _check["com.corvel.masks.Hitbox"] = [this](Mask& other) { return collideHitbox(static_cast<Hitbox&>(other)); };
+Hitbox::Hitbox(int32_t width, int32_t height, int32_t x, int32_t y)
+    : _width(width), _height(height), _x(x), _y(y) {
+  _check["com.corvel.masks.Hitbox"] = [this](Mask& other) {
+    return collideHitbox(static_cast<Hitbox&>(other));
+  };
 }
 
 Mask::Box Hitbox::box() const {
@@ -34,8 +37,10 @@ void Hitbox::update() {
 }
 
 void Hitbox::changed() {
-  if (list) list->update();
-  else if (get_parent()) update();
+  if (list)
+    list->update();
+  else if (get_parent())
+    update();
 }
 
 int32_t Hitbox::set_x(int32_t value) {
