@@ -227,6 +227,25 @@ std::shared_ptr<Entity> Scene::getInstance(const std::string& name) const {
   return it == _entityNames.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<Entity> Scene::classFirst(const rt::ClassInfo& classValue) const {
+  for (auto& e : _update)
+    if (classValue.isInstance(e.get())) return e;
+  return nullptr;
+}
+
+void Scene::getClass(const rt::ClassInfo& classValue, std::vector<std::shared_ptr<Entity>>& into) const {
+  for (auto& e : _update)
+    if (classValue.isInstance(e.get())) into.push_back(e);
+}
+
+std::shared_ptr<Entity> Scene::get_farthest() const {
+  return _layerList.empty() ? nullptr : layerLast(_layerList.back());
+}
+
+std::shared_ptr<Entity> Scene::get_nearest() const {
+  return _layerList.empty() ? nullptr : layerFirst(_layerList.front());
+}
+
 void Scene::getAll(std::vector<std::shared_ptr<Entity>>& into) const {
   into.insert(into.end(), _update.begin(), _update.end());
 }

@@ -105,6 +105,15 @@ class Scene : public Tweener {
   virtual std::shared_ptr<Entity> layerFirst(int32_t layer) const;
   virtual std::shared_ptr<Entity> layerLast(int32_t layer) const;
   virtual std::shared_ptr<Entity> getInstance(const std::string& name) const;
+  // The first member, in joining order, that is an instance of the class (subclasses included).
+  virtual std::shared_ptr<Entity> classFirst(const rt::ClassInfo& classValue) const;
+  virtual void getClass(const rt::ClassInfo& classValue, std::vector<std::shared_ptr<Entity>>& into) const;
+  // Named after distance from the back, not drawing order: farthest is drawn last of all
+  // (tail of the smallest layer), nearest first of all (head of the largest layer).
+  virtual std::shared_ptr<Entity> get_farthest() const;
+  virtual std::shared_ptr<Entity> get_nearest() const;
+  virtual int32_t get_layerFarthest() const { return _layerList.empty() ? 0 : _layerList.back(); }
+  virtual int32_t get_layerNearest() const { return _layerList.empty() ? 0 : _layerList.front(); }
   virtual void getAll(std::vector<std::shared_ptr<Entity>>& into) const;
   virtual void getType(const std::string& type, std::vector<std::shared_ptr<Entity>>& into) const;
   virtual void getLayer(int32_t layer, std::vector<std::shared_ptr<Entity>>& into) const;

@@ -142,6 +142,26 @@ TEST_F(SceneTest, LayersDrawFromLargestNumberToSmallest) {
   EXPECT_EQ(scene->layerList(), (std::vector<int32_t>{5, 0, -2}));
 }
 
+TEST_F(SceneTest, LookupsOverLayersAndClasses) {
+  EXPECT_EQ(scene->get_farthest(), nullptr);
+  EXPECT_EQ(scene->get_layerNearest(), 0);
+  auto back = probe("back", 5), front = probe("front", -2), frontLast = probe("front2", -2);
+  auto plain = std::make_shared<Entity>();
+  scene->addList({plain, back, front, frontLast});
+  scene->updateLists();
+  EXPECT_EQ(scene->get_nearest(), back);
+  EXPECT_EQ(scene->get_farthest(), frontLast);
+  EXPECT_EQ(scene->get_layerNearest(), 5);
+  EXPECT_EQ(scene->get_layerFarthest(), -2);
+  EXPECT_EQ(scene->classFirst(Probe::staticClassInfo()), back);
+  EXPECT_EQ(scene->classFirst(Entity::staticClassInfo()), plain);
+
+  std::vector<std::shared_ptr<Entity>> into{plain, plain};
+  scene->getClass(Probe::staticClassInfo(), into);
+  EXPECT_EQ(into.size(), 5u);
+  EXPECT_EQ(into[2], back);
+}
+
 TEST_F(SceneTest, InactiveEntityStillUpdatesItsActiveGraphic) {
   auto e = probe("e");
   e->active = false;
