@@ -1,0 +1,58 @@
+#include "corvel/Mask.hpp"
+
+#include "corvel/Entity.hpp"
+#include "corvel/masks/Masklist.hpp"
+
+namespace corvel {
+
+Mask::Mask() {
+  _check["com.corvel.Mask"] = [this](Mask& other) { return collideMask(other); };
+  _check["com.corvel.masks.Masklist"] = [this](Mask& other) {
+    return collideMasklist(static_cast<masks::Masklist&>(other));
+  };
+}
+
+Mask::~Mask() = default;
+
+Entity* Mask::get_parent() const {
+  if (_parent == nullptr || _parent == Entity::emptyIfBuilt()) return nullptr;
+  return _parent;
+}
+
+Entity* Mask::set_parent(Entity* value) {
+  _parent = value;
+  if (value) update();
+  return value;
+}
+
+Entity& Mask::parentEntity() const { return _parent ? *_parent : Entity::_EMPTY(); }
+
+bool Mask::collide(Mask& other) {
+  auto mine = _check.find(other.classInfo().name());
+  if (mine != _check.end()) return mine->second(other);
+  auto theirs = other._check.find(classInfo().name());
+  if (theirs != other._check.end()) return theirs->second(*this);
+  return false;
+}
+
+Mask::Box Mask::parentHitbox() const {
+  Entity& p = parentEntity();
+  return Box{p.get_x() - p.originX, p.get_y() - p.originY, static_cast<double>(p.width),
+             static_cast<double>(p.height)};
+}
+
+bool Mask::overlap(const Box& a, const Box& b) {
+  return a.left + a.width > b.left && a.top + a.height > b.top && a.left < b.left + b.width &&
+         a.top < b.top + b.height;
+}
+
+bool Mask::collideMask(Mask& other) { return overlap(parentHitbox(), other.parentHitbox()); }
+
+bool Mask::collideMasklist(masks::Masklist& other) { return other.collide(*this); }
+
+const rt::ClassInfo& Mask::staticClassInfo() {
+  static const rt::ClassInfo info("com.corvel.Mask", &rt::Object::staticClassInfo());
+  return info;
+}
+
+}  // namespace corvel

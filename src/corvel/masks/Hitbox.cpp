@@ -1,0 +1,83 @@
+#include "corvel/masks/Hitbox.hpp"
+
+#include "corvel/Entity.hpp"
+#include "corvel/masks/Masklist.hpp"
+#include "rt/Int32.hpp"
+
+namespace corvel::masks {
+
+Hitbox::Hitbox(int32_t width, int32_t height, int32_t x, int32_t y)
+    : _width(width), _height(height), _x(x), _y(y) {
+  _check["com.corvel.masks.Hitbox"] = [this](Mask& other) {
+    return collideHitbox(static_cast<Hitbox&>(other));
+  };
+}
+
+Mask::Box Hitbox::box() const {
+  Entity& p = parentEntity();
+  return Box{p.get_x() + _x, p.get_y() + _y, static_cast<double>(_width), static_cast<double>(_height)};
+}
+
+Hitbox::Bounds Hitbox::boundsInList() const {
+  return Bounds{_x, _y, rt::addWrap(_x, _width), rt::addWrap(_y, _height)};
+}
+
+bool Hitbox::collideMask(Mask& other) { return overlap(box(), other.parentHitbox()); }
+
+bool Hitbox::collideHitbox(Hitbox& other) { return overlap(box(), other.box()); }
+
+void Hitbox::update() {
+  if (Entity* p = get_parent()) {
+    p->originX = rt::subWrap(0, _x);
+    p->originY = rt::subWrap(0, _y);
+    p->width = _width;
+    p->height = _height;
+  }
+  if (list) list->update();
+}
+
+void Hitbox::changed() {
+  if (list)
+    list->update();
+  else if (get_parent())
+    update();
+}
+
+int32_t Hitbox::set_x(int32_t value) {
+  if (value != _x) {
+    _x = value;
+    changed();
+  }
+  return _x;
+}
+
+int32_t Hitbox::set_y(int32_t value) {
+  if (value != _y) {
+    _y = value;
+    changed();
+  }
+  return _y;
+}
+
+int32_t Hitbox::set_width(int32_t value) {
+  if (value != _width) {
+    _width = value;
+    changed();
+  }
+  return _width;
+}
+
+int32_t Hitbox::set_height(int32_t value) {
+  if (value != _height) {
+    _height = value;
+    changed();
+  }
+  return _height;
+}
+
+const rt::ClassInfo& Hitbox::staticClassInfo() {
+  static const rt::ClassInfo info("com.corvel.masks.Hitbox", &Mask::staticClassInfo());
+  return info;
+}
+
+}  // namespace corvel::masks

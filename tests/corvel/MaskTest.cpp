@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "SceneFixtures.hpp"
+#include "corvel/Mask.hpp"
+#include "corvel/masks/Hitbox.hpp"
+#include "corvel/masks/Masklist.hpp"
+
+namespace corvel {
+namespace {
+
+using masks::Hitbox;
+using masks::Masklist;
+
+// A mask kind that registers no tests at all.
+class Stranger : public Mask {
+  RT_CLASS
+ public:
+  Stranger() { _check.clear(); }
+};
+const rt::ClassInfo& Stranger::staticClassInfo() {
+  static const rt::ClassInfo info("corvel.testing.Stranger", &Mask::staticClassInfo());
+  return info;
+}
+
+std::shared_ptr<Entity> boxAt(double x, double y, int32_t w = 10, int32_t h = 10) {
+  auto e = std::make_shared<Entity>(x, y);
+  e->setHitbox(w, h);
+  return e;
+}
+
+class MaskTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::resetEngineState(); }
+};
+
+TEST_F(MaskTest, PlainMasksOverlapOnlyPastTheEdge) {
+  auto a = boxAt(0, 0);
+  struct Case {
+    double x;
+    bool hit;
+  };
+  for (const Case c : {Case{10, false}, Case{9, true}, Case{-10, false}, Case{-9, true}}) {
+    auto b = boxAt(c.x, 0);
+    EXPECT_EQ(a->HITBOX->collide(*b->HITBOX), c.hit) << "other at x " << c.x;
+  }
+}
+
+TEST_F(MaskTest, HitboxSizesItsParentAndFollowsChanges) {
+  auto e = std::make_shared<Entity>();
+  auto box = std::make_shared<Hitbox>(10, 10, -5, -5);
+  e->set_mask(box);
+  EXPECT_EQ(e->width, 10);
+  EXPECT_EQ(e->height, 10);
+  EXPECT_EQ(e->originX, 5);
+  EXPECT_EQ(e->originY, 5);
+  box->set_x(-2);
+  EXPECT_EQ(e->originX, 2);
+}
+
+TEST_F(MaskTest, HitboxesTouchingEdgesDoNotCollide) {
+  auto a = std::make_shared<Entity>(0, 0, nullptr, std::make_shared<Hitbox>(10, 10));
+  auto b = std::make_shared<Entity>(10, 0, nullptr, std::make_shared<Hitbox>(10, 10));
+  EXPECT_FALSE(a->get_mask()->collide(*b->get_mask()));
+  b->x = 9;
+  EXPECT_TRUE(a->get_mask()->collide(*b->get_mask()));
+}
+
+TEST_F(MaskTest, BoxAgainstPlainMaskUsesTheParentOrigin) {
+  auto plain = boxAt(20, 0);
+  plain->originX = 5;  // its box starts at x 15
+  auto boxed = std::make_shared<Entity>(0, 0, nullptr, std::make_shared<Hitbox>(15, 10));
+  EXPECT_FALSE(boxed->get_mask()->collide(*plain->HITBOX));
+  EXPECT_FALSE(plain->HITBOX->collide(*boxed->get_mask()));
+  plain->x = 19;
+  EXPECT_TRUE(boxed->get_mask()->collide(*plain->HITBOX));
+  EXPECT_TRUE(plain->HITBOX->collide(*boxed->get_mask()));
+}
+
+TEST_F(MaskTest, KindsWithoutATestNeverCollide) {
+  auto a = boxAt(0, 0);
+  auto stranger = std::make_shared<Stranger>();
+  boxAt(0, 0)->set_mask(stranger);
+  EXPECT_FALSE(stranger->collide(*a->HITBOX));
+  EXPECT_FALSE(a->HITBOX->collide(*stranger));
+}
+
+TEST_F(MaskTest, ParentlessMaskReadsNoParent) {
+  Mask m;
+  EXPECT_EQ(m.get_parent(), nullptr);
+  EXPECT_EQ(&m.parentEntity(), &Entity::_EMPTY());
+}
+
+TEST_F(MaskTest, MasklistGivesItsParentTheUnion) {
+  auto e = std::make_shared<Entity>();
+  auto first = std::make_shared<Hitbox>(10, 10, 0, 0);
+  auto second = std::make_shared<Hitbox>(10, 10, 20, 5);
+  auto list = std::make_shared<Masklist>(std::vector<std::shared_ptr<Mask>>{first, second});
+  e->set_mask(list);
+  EXPECT_EQ(e->width, 30);
+  EXPECT_EQ(e->height, 15);
+  EXPECT_EQ(e->originX, 0);
+  EXPECT_EQ(e->originY, 0);
+  EXPECT_EQ(second->get_parent(), e.get());
+
+  list->remove(second);
+  EXPECT_EQ(e->width, 10);
+  EXPECT_EQ(e->height, 10);
+  EXPECT_EQ(second->get_parent(), nullptr);
+  EXPECT_EQ(second->list, nullptr);
+}
+
+TEST_F(MaskTest, MasklistCollidesThroughItsMembers) {
+  auto holder = std::make_shared<Entity>(0, 0);
+  auto list = std::make_shared<Masklist>(std::vector<std::shared_ptr<Mask>>{
+      std::make_shared<Hitbox>(5, 5, 0, 0), std::make_shared<Hitbox>(5, 5, 20, 0)});
+  holder->set_mask(list);
+  auto gapProbe = boxAt(10, 0, 5, 5);  // inside the union, between the members
+  auto hitProbe = boxAt(22, 0, 5, 5);
+  EXPECT_FALSE(list->collide(*gapProbe->HITBOX));
+  EXPECT_FALSE(gapProbe->HITBOX->collide(*list));
+  EXPECT_TRUE(hitProbe->HITBOX->collide(*list));
+}
+
+TEST_F(MaskTest, MasklistRemoveAtAndGetMask) {
+  auto a = std::make_shared<Hitbox>(), b = std::make_shared<Hitbox>(), c = std::make_shared<Hitbox>();
+  Masklist list({a, b, c});
+  EXPECT_EQ(list.getMask(-1), nullptr);
+  EXPECT_EQ(list.getMask(3), a);
+
+  list.removeAt(0);
+  EXPECT_EQ(list.get_count(), 2);
+  EXPECT_EQ(list.getMask(0), c);
+  EXPECT_EQ(list.getMask(1), b);
+  EXPECT_EQ(a->list, nullptr);
+
+  Masklist four({a, b, c});
+  four.removeAt(4);  // 4 mod 3 = 1
+  EXPECT_EQ(four.getMask(0), c);
+  EXPECT_EQ(four.getMask(1), a);
+}
+
+TEST_F(MaskTest, EmptyMasklistWrapsToAOnePixelBox) {
+  auto e = std::make_shared<Entity>();
+  e->set_mask(std::make_shared<Masklist>());
+  EXPECT_EQ(e->width, 1);
+  EXPECT_EQ(e->height, 1);
+  EXPECT_EQ(e->originX, -2147483647);
+  EXPECT_EQ(e->originY, -2147483647);
+  auto list = std::static_pointer_cast<Masklist>(e->get_mask());
+  list->removeAt(0);  // no members: nothing to reduce by
+  EXPECT_EQ(list->getMask(0), nullptr);
+}
+
+}  // namespace
+}  // namespace corvel
