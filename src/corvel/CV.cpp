@@ -1,5 +1,7 @@
 #include "corvel/CV.hpp"
 
+#include "corvel/debug/Console.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -338,16 +340,16 @@ void CV::overwriteBitmapCache(const std::string& source, std::shared_ptr<plinth:
 bool CV::removeBitmap(const std::string& source) { return _bitmap.remove(source); }
 
 std::shared_ptr<debug::Console> CV::get_console() {
-  // The console overlay is not part of this build; nothing in the game reads it.
-  rt::fail("CV.console: the debug console is not available in this build");
+  if (!_console) _console = std::make_shared<debug::Console>();
+  return _console;
 }
 
 void CV::log(const std::vector<rt::Value>& values) {
-  (void)values;  // forwarded to the console's log once a console exists; none can yet
+  if (_console) _console->log(values);
 }
 
 void CV::watch(const std::vector<std::string>& names) {
-  (void)names;  // forwarded to the console's watch once a console exists; none can yet
+  if (_console) _console->watch(names);
 }
 
 double CV::timeFlag() {

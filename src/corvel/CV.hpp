@@ -98,7 +98,8 @@ class CV {
   static inline std::shared_ptr<plinth::display::BitmapData> buffer;
   static inline std::optional<RenderMode> renderMode;
   static inline plinth::display::Stage* stage = nullptr;
-  static inline std::shared_ptr<Engine> engine;
+  // The one engine; the platform's root display list owns it.
+  static inline Engine* engine = nullptr;
   static inline std::vector<int32_t> orientations;
   static inline bool focused = false;
 

@@ -8,10 +8,6 @@
 #include "rt/Int32.hpp"
 #include "rt/StdRandom.hpp"
 
-#if __has_include("corvel/graphics/atlas/Atlas.hpp")
-#include "corvel/graphics/atlas/Atlas.hpp"
-#define CORVEL_HAS_ATLAS 1
-#endif
 
 namespace corvel {
 
@@ -21,15 +17,11 @@ constexpr const char* kNoBufferRendering = "Screen: BUFFER rendering is not avai
 
 bool bufferMode() { return CV::renderMode == RenderMode::BUFFER; }
 
-#ifdef CORVEL_HAS_ATLAS
-bool& atlasSmoothing() { return graphics::atlas::Atlas::smooth; }
-#else
-// Stands in for the atlases' class-level smoothing flag until atlases exist.
+// The hardware mode's smoothing: the texture atlases read it when they draw.
 bool& atlasSmoothing() {
   static bool smooth = true;
   return smooth;
 }
-#endif
 
 plinth::display::DisplayObjectContainer* engineContainer() {
   return dynamic_cast<plinth::display::DisplayObjectContainer*>(CV::engineDisplay());

@@ -1,4 +1,5 @@
 #include "corvel/CV.hpp"
+#include "corvel/debug/Console.hpp"
 
 #include <gtest/gtest.h>
 
@@ -268,12 +269,20 @@ TEST_F(CVTest, VolumeAndPanClamp) {
   EXPECT_EQ(CV::_soundTransform->pan, 0.25);
 }
 
-TEST_F(CVTest, ConsoleIsAbsentAndLoggingCreatesNone) {
+TEST_F(CVTest, LoggingCreatesNoConsoleButReachesOneOnceRead) {
   CV::log("x", 1, 2.5);
   CV::watch({"a"});
   EXPECT_FALSE(CV::consoleEnabled());
   EXPECT_EQ(CV::_console, nullptr);
-  EXPECT_FALSE(errorText([] { CV::get_console(); }).empty());
+  auto console = CV::get_console();
+  EXPECT_TRUE(CV::consoleEnabled());
+  EXPECT_EQ(CV::get_console(), console);
+  CV::log("x", 1, 2.5, nullptr);
+  CV::log("two\nlines");
+  EXPECT_EQ(console->logLines(), (std::vector<std::string>{"x 1 2.5 null", "two", "lines"}));
+  CV::watch({"a", "b"});
+  CV::watch({"c"});
+  EXPECT_EQ(console->watchList(), (std::vector<std::string>{"a", "b", "c"}));
 }
 
 TEST_F(CVTest, UnknownBitmapIsNotCached) {

@@ -1,0 +1,53 @@
+#include "shell/ApplicationMain.hpp"
+
+#include <cstdio>
+
+#include "game/Main.hpp"
+#include "plinth/Lib.hpp"
+#include "plinth/display/LoaderInfo.hpp"
+#include "plinth/display/Stage.hpp"
+#include "rt/Error.hpp"
+#include "rt/Object.hpp"
+#include "rt/StdRandom.hpp"
+
+namespace {
+
+void onWindowReady() {
+  auto root = plinth::Lib::current();
+  plinth::display::Stage* stage = root->stage();
+  stage->align = plinth::display::StageAlign::TOP_LEFT;
+  stage->scaleMode = plinth::display::StageScaleMode::NO_SCALE;
+  root->loaderInfo = plinth::display::LoaderInfo::create();
+  Main::main();
+  if (ApplicationMain::readyHook) ApplicationMain::readyHook();
+}
+
+}  // namespace
+
+const rt::ClassInfo& ApplicationMain::staticClassInfo() {
+  static const rt::ClassInfo info("ApplicationMain", &rt::Object::staticClassInfo());
+  return info;
+}
+
+int ApplicationMain::run() {
+  std::setvbuf(stdin, nullptr, _IONBF, 0);
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  std::setvbuf(stderr, nullptr, _IONBF, 0);
+  rt::StdRandom::seedFromClock();
+  try {
+    shell::registerClasses();
+    if (startupHook) startupHook();
+    rt::ClassRegistry::runStaticInitialisers();
+    main();
+  } catch (const rt::Error& error) {
+    std::printf("Error : %s\n", error.message().c_str());
+    return -1;
+  }
+  return 0;
+}
+
+void ApplicationMain::main() {
+  plinth::Lib::setPackage("Orlen K.", "Brimvex-0.8.5", "com.orlenk.brimvex", "0.8.5");
+  int flags = plinth::Lib::RESIZABLE | plinth::Lib::HARDWARE | plinth::Lib::VSYNC | plinth::Lib::ALLOW_SHADERS;
+  plinth::Lib::create(onWindowReady, 1200, 700, 60.0, 0xFFFFFF, flags, "Brimvex !");
+}

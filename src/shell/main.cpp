@@ -1,0 +1,3 @@
+#include "shell/ApplicationMain.hpp"
+
+int main() { return ApplicationMain::run(); }
