@@ -11,6 +11,7 @@
 #include "corvel/tweens/misc/MultiVarTween.hpp"
 #include "plinth/geom/Point.hpp"
 #include "rt/StdRandom.hpp"
+#include "support/ErrorText.hpp"
 
 using corvel::CV;
 
@@ -22,14 +23,6 @@ class CVTest : public ::testing::Test {
   void TearDown() override { CV::initStatics(); }
 };
 
-std::string errorText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.message();
-  }
-  return "";
-}
 
 TEST_F(CVTest, DefaultsBeforeAnEngine) {
   EXPECT_FALSE(CV::renderMode.has_value());
@@ -104,8 +97,8 @@ TEST_F(CVTest, ChoosePicksOneAndRefusesEmptyLists) {
   int picked = CV::choose(std::vector<int>{1, 2, 3});
   EXPECT_TRUE(picked >= 1 && picked <= 3);
   int32_t seed = CV::_seed;
-  EXPECT_EQ(errorText([] { CV::choose(std::vector<int>{}); }), "Can't choose a random element on an empty array");
-  EXPECT_EQ(errorText([] { CV::choose(); }), "Can't choose a random element on an empty array");
+  EXPECT_EQ(testing_support::errorText([] { CV::choose(std::vector<int>{}); }), "Can't choose a random element on an empty array");
+  EXPECT_EQ(testing_support::errorText([] { CV::choose(); }), "Can't choose a random element on an empty array");
   EXPECT_EQ(CV::_seed, seed);  // no draw for a refused choice
 }
 
@@ -359,7 +352,7 @@ TEST_F(CVTest, TweenMovesNamedFieldsAndDelayLeavesTheOptionsAlone) {
 
 TEST_F(CVTest, TweenRefusesValuesThatAreNoObject) {
   auto p = std::make_shared<plinth::geom::Point>(0, 0);
-  EXPECT_EQ(errorText([&] { CV::tween(p, rt::Value(3), 1); }),
+  EXPECT_EQ(testing_support::errorText([&] { CV::tween(p, rt::Value(3), 1); }),
             "Unsupported MultiVar properties container - use Object containing key/value pairs.");
   EXPECT_FALSE(CV::tweener->get_hasTween());
 }

@@ -8,6 +8,7 @@
 #include "corvel/CV.hpp"
 #include "corvel/Tween.hpp"
 #include "corvel/tweens/TweenEvent.hpp"
+#include "support/ErrorText.hpp"
 
 using corvel::CV;
 using corvel::Tween;
@@ -35,14 +36,6 @@ class TweenerTest : public ::testing::Test {
     return t;
   }
 
-  std::string errorText(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const rt::Error& e) {
-      return e.message();
-    }
-    return "";
-  }
 };
 
 TEST_F(TweenerTest, WalkAdvancesNewestFirst) {
@@ -179,16 +172,16 @@ TEST_F(TweenerTest, ErrorsLeaveBothListsUnchanged) {
   auto other = std::make_shared<Tweener>();
   auto a = owner->addTween(make("a", 1));
   auto b = other->addTween(make("b", 1));
-  EXPECT_EQ(errorText([&] { owner->removeTween(b); }), "Core object does not contain Tween.");
-  EXPECT_EQ(errorText([&] { owner->addTween(b); }), "Cannot add a Tween object more than once.");
-  EXPECT_EQ(errorText([&] { owner->addTween(a); }), "Cannot add a Tween object more than once.");
+  EXPECT_EQ(testing_support::errorText([&] { owner->removeTween(b); }), "Core object does not contain Tween.");
+  EXPECT_EQ(testing_support::errorText([&] { owner->addTween(b); }), "Cannot add a Tween object more than once.");
+  EXPECT_EQ(testing_support::errorText([&] { owner->addTween(a); }), "Cannot add a Tween object more than once.");
   EXPECT_EQ(owner->_tween, a);
   EXPECT_EQ(a->_next, nullptr);
   EXPECT_EQ(a->_parent, owner.get());
   EXPECT_EQ(other->_tween, b);
   EXPECT_EQ(b->_parent, other.get());
   owner->removeTween(a);
-  EXPECT_EQ(errorText([&] { owner->removeTween(a); }), "Core object does not contain Tween.");
+  EXPECT_EQ(testing_support::errorText([&] { owner->removeTween(a); }), "Core object does not contain Tween.");
 }
 
 TEST_F(TweenerTest, ClearTweensUnlinksEveryTween) {

@@ -12,19 +12,12 @@
 #include "rt/Trace.hpp"
 #include "shell/DefaultAssetLibrary.hpp"
 #include "shell/EmbeddedAssets.hpp"
+#include "support/ErrorText.hpp"
 
 using plinth::AssetType;
 namespace fs = std::filesystem;
 
 namespace {
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.message();
-  }
-  return "(no error)";
-}
 
 class DefaultAssetLibraryTest : public ::testing::Test {
  protected:
@@ -115,12 +108,12 @@ TEST_F(DefaultAssetLibraryTest, EveryRequestBuildsANewAsset) {
 }
 
 TEST_F(DefaultAssetLibraryTest, WrongResultTypeRaisesInvalidCast) {
-  EXPECT_EQ(errorOf([&] { library->getBytes("graphics/player.png"); }), "Invalid Cast");
-  EXPECT_EQ(errorOf([&] { library->getText("graphics/player.png"); }), "Invalid Cast");
-  EXPECT_EQ(errorOf([&] { library->loadText("graphics/player.png", [](std::optional<std::string>) {}); }),
+  EXPECT_EQ(testing_support::errorText([&] { library->getBytes("graphics/player.png"); }), "Invalid Cast");
+  EXPECT_EQ(testing_support::errorText([&] { library->getText("graphics/player.png"); }), "Invalid Cast");
+  EXPECT_EQ(testing_support::errorText([&] { library->loadText("graphics/player.png", [](std::optional<std::string>) {}); }),
             "Invalid Cast");
-  EXPECT_EQ(errorOf([&] { library->getBitmapData("audio/wave-up.wav"); }), "Invalid Cast");
-  EXPECT_EQ(errorOf([&] { library->getFont("graphics/player.png"); }), "Invalid Cast");
+  EXPECT_EQ(testing_support::errorText([&] { library->getBitmapData("audio/wave-up.wav"); }), "Invalid Cast");
+  EXPECT_EQ(testing_support::errorText([&] { library->getFont("graphics/player.png"); }), "Invalid Cast");
 }
 
 TEST_F(DefaultAssetLibraryTest, UnknownIdsGiveNone) {
@@ -138,9 +131,9 @@ TEST_F(DefaultAssetLibraryTest, LoadersHandOverBeforeReturning) {
 }
 
 TEST_F(DefaultAssetLibraryTest, MissingHandlerRaisesAfterTheGetterRan) {
-  EXPECT_EQ(errorOf([&] { library->loadFont("font/04B_03__.ttf", nullptr); }), "Null Function Pointer");
+  EXPECT_EQ(testing_support::errorText([&] { library->loadFont("font/04B_03__.ttf", nullptr); }), "Null Function Pointer");
   EXPECT_EQ(plinth::text::Font::enumerateFonts().size(), 1u);
-  EXPECT_EQ(errorOf([&] { library->loadSound("audio/wave-up.wav", nullptr); }), "Null Function Pointer");
+  EXPECT_EQ(testing_support::errorText([&] { library->loadSound("audio/wave-up.wav", nullptr); }), "Null Function Pointer");
 }
 
 TEST_F(DefaultAssetLibraryTest, GetFontRegistersTheFamily) {

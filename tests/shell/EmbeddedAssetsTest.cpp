@@ -10,6 +10,7 @@
 #include "rt/Error.hpp"
 #include "rt/Resource.hpp"
 #include "shell/EmbeddedAssets.hpp"
+#include "support/ErrorText.hpp"
 
 using plinth::AssetType;
 
@@ -70,14 +71,6 @@ const EmbeddedAsset& asset(const std::string& id) {
   throw std::runtime_error("no asset " + id);
 }
 
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.message();
-  }
-  return "(no error)";
-}
 
 void startUp() {
   registerEmbeddedAssets();
@@ -217,7 +210,7 @@ TEST_F(EmbeddedAssetsTest, MissingResourceFailsNamingIt) {
   for (const char* id : {"graphics/player.png", "audio/wave-up.wav", "font/04B_03__.ttf"}) {
     const rt::ClassInfo& c = *asset(id).classInfo;
     c.setStatic("resourceName", "__ASSET__:nothing_here");
-    std::string message = errorOf([&] { c.create({}); });
+    std::string message = testing_support::errorText([&] { c.create({}); });
     EXPECT_NE(message.find("__ASSET__:nothing_here"), std::string::npos) << id << ": " << message;
   }
 }
@@ -226,7 +219,7 @@ TEST_F(EmbeddedAssetsTest, UndecodableSoundDataRaisesWithItsLength) {
   const rt::ClassInfo& c = *asset("audio/the-end.wav").classInfo;
   const std::string image = "__ASSET__:bitmap___ASSET__graphics_gamelogo1_png";
   c.setStatic("resourceName", image);
-  EXPECT_EQ(errorOf([&] { c.create({}); }),
+  EXPECT_EQ(testing_support::errorText([&] { c.create({}); }),
             "Could not load buffer with length: " + std::to_string(rt::getResource(image)->size()));
 }
 

@@ -1,0 +1,49 @@
+// Per-frame costs of the engine core: a scene's update and render walks over
+// many entities, and a tween owner's walk.
+#include <benchmark/benchmark.h>
+
+#include "corvel/CV.hpp"
+#include "corvel/Entity.hpp"
+#include "corvel/Scene.hpp"
+#include "corvel/Tween.hpp"
+#include "corvel/Tweener.hpp"
+
+namespace {
+
+class Mover : public corvel::Entity {
+ public:
+  using corvel::Entity::Entity;
+  void update() override { moveBy(0.4, -0.3); }
+};
+
+void SceneUpdateAndRender(benchmark::State& state) {
+  corvel::CV::initStatics();
+  auto scene = std::make_shared<corvel::Scene>();
+  for (int i = 0; i < state.range(0); ++i) {
+    auto e = std::make_shared<Mover>(i, i);
+    e->set_layer(i % 5);
+    scene->add(e);
+  }
+  scene->updateLists();
+  for (auto _ : state) {
+    scene->updateLists();
+    scene->update();
+    scene->updateLists(false);
+    scene->render();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(SceneUpdateAndRender)->Arg(100)->Arg(1000);
+
+void TweenWalk(benchmark::State& state) {
+  corvel::CV::initStatics();
+  corvel::CV::elapsed = 1.0 / 60;
+  auto owner = std::make_shared<corvel::Tweener>();
+  for (int i = 0; i < state.range(0); ++i)
+    owner->addTween(std::make_shared<corvel::Tween>(1e9, corvel::TweenType::Persist), true);
+  for (auto _ : state) owner->updateTweens();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(TweenWalk)->Arg(100)->Arg(1000);
+
+}  // namespace

@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "rt/Object.hpp"
+#include "shell/ApplicationMain.hpp"
+
+// Static initialisers run in the reverse of registration, so each class must be
+// registered before every one of its bases: then bases are initialised first.
+TEST(ClassList, EveryClassStandsBeforeItsBasesAndTheShellIsLast) {
+  rt::ClassRegistry::clear();
+  shell::registerClasses();
+  const auto& list = rt::ClassRegistry::all();
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list.back()->name(), "ApplicationMain");
+  for (size_t i = 0; i < list.size(); ++i)
+    for (const rt::ClassInfo* base = list[i]->base(); base; base = base->base()) {
+      auto at = std::find(list.begin(), list.end(), base);
+      if (at != list.end()) {
+        EXPECT_GT(at - list.begin(), static_cast<long>(i)) << list[i]->name() << " / " << base->name();
+      }
+    }
+  for (const char* name : {"com.corvel.CV", "com.corvel.Engine", "Main", "DefaultAssetLibrary",
+                           "__ASSET__graphics_player_png"})
+    EXPECT_NE(rt::ClassRegistry::find(name), nullptr) << name;
+  rt::ClassRegistry::clear();
+}
