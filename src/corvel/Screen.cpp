@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "corvel/CV.hpp"
+#include "plinth/display/Bitmap.hpp"
 #include "plinth/display/Stage.hpp"
 #include "rt/Error.hpp"
 #include "rt/Int32.hpp"
@@ -13,7 +14,7 @@ namespace corvel {
 
 namespace {
 
-constexpr const char* kNoBufferRendering = "Screen: BUFFER rendering is not available in this build";
+constexpr const char* kNoCaptureImage = "Screen.capture: images are not available in this build; use captureBitmap";
 
 bool bufferMode() { return CV::renderMode == RenderMode::BUFFER; }
 
@@ -93,13 +94,26 @@ void Screen::init() {
 
 void Screen::disposeBitmap(const std::shared_ptr<plinth::display::Bitmap>& bitmap) {
   if (!bitmap) return;
-  rt::fail(kNoBufferRendering);
+  if (bitmap->parent() == _sprite.get()) _sprite->removeChild(bitmap);
+  if (bitmap->bitmapData) bitmap->bitmapData->dispose();
 }
 
 void Screen::resize() {
   width = CV::width;
   height = CV::height;
-  if (bufferMode()) rt::fail(kNoBufferRendering);
+  if (bufferMode()) {
+    for (const auto& old : _bitmap) disposeBitmap(old);
+    _bitmap.clear();
+    for (int i = 0; i < 2; ++i) {
+      auto buffer = std::make_shared<plinth::display::Bitmap>(CV::createBitmap(width, height, true),
+                                                              plinth::display::PixelSnapping::NEVER);
+      _bitmap.push_back(buffer);
+      _sprite->addChild(buffer);
+    }
+    _bitmap[0]->visible = true;
+    _bitmap[1]->visible = false;
+    CV::buffer = _bitmap[0]->bitmapData;
+  }
   _current = 0;
   needsResize = false;
 }
@@ -107,18 +121,22 @@ void Screen::resize() {
 void Screen::swap() {
   // Before resize has made the buffers there is nothing to swap.
   if (!bufferMode() || _bitmap.size() < 2) return;
-  rt::fail(kNoBufferRendering);
+  _current = 1 - _current;
+  CV::buffer = _bitmap[_current]->bitmapData;
 }
 
 void Screen::refresh() {
-  // Nothing to clear until a buffer exists (HARDWARE mode never has one).
-  if (!CV::buffer) return;
-  rt::fail(kNoBufferRendering);
+  // Nothing to clear until a buffer exists (HARDWARE mode never makes one).
+  if (!CV::buffer || !CV::bounds) return;
+  // The colour is the stage's 24-bit one taken as ARGB, so the cleared buffer
+  // is transparent and the stage, painted the same colour, shows through.
+  CV::buffer->fillRect(*CV::bounds, static_cast<uint32_t>(get_color()));
 }
 
 void Screen::redraw() {
   if (!bufferMode() || _bitmap.size() < 2) return;
-  rt::fail(kNoBufferRendering);
+  _bitmap[_current]->visible = true;
+  _bitmap[1 - _current]->visible = false;
 }
 
 void Screen::updateTransformation() {
@@ -233,12 +251,20 @@ double Screen::set_angle(double value) {
 }
 
 bool Screen::get_smoothing() const {
-  if (bufferMode()) return false;  // no buffer bitmaps in this build
+  if (bufferMode()) {
+    // Until resize makes the buffers: a new buffer's default, no smoothing.
+    if (_bitmap.empty()) return false;
+    return _bitmap[0]->smoothing;
+  }
   return atlasSmoothing();
 }
 
 bool Screen::set_smoothing(bool value) {
-  if (!bufferMode()) atlasSmoothing() = value;
+  if (bufferMode()) {
+    for (const auto& buffer : _bitmap) buffer->smoothing = value;
+  } else {
+    atlasSmoothing() = value;
+  }
   return value;
 }
 
@@ -248,7 +274,13 @@ int32_t Screen::get_mouseY() const { return rt::toInt32(_sprite->mouseY()); }
 
 std::shared_ptr<graphics::Image> Screen::capture() {
   if (!bufferMode()) rt::fail(kCaptureUnsupported);
-  rt::fail(kNoBufferRendering);
+  rt::fail(kNoCaptureImage);
+}
+
+std::shared_ptr<plinth::display::BitmapData> Screen::captureBitmap() const {
+  if (!bufferMode()) rt::fail(kCaptureUnsupported);
+  if (_bitmap.size() < 2 || !_bitmap[_current]->bitmapData) return nullptr;
+  return _bitmap[_current]->bitmapData->clone();
 }
 
 void Screen::shake(int32_t magnitude, double duration) {

@@ -13,6 +13,7 @@
 
 namespace plinth::display {
 class Bitmap;
+class BitmapData;
 }
 
 namespace corvel {
@@ -70,7 +71,11 @@ class Screen : public rt::Object {
   virtual bool set_smoothing(bool value);
   virtual int32_t get_mouseX() const;
   virtual int32_t get_mouseY() const;
+  // BUFFER mode: raises until images exist; captureBitmap gives the pixels.
   virtual std::shared_ptr<graphics::Image> capture();
+  // BUFFER mode: a copy of the current buffer's pixels (none before resize
+  // has made the buffers); other modes raise kCaptureUnsupported.
+  std::shared_ptr<plinth::display::BitmapData> captureBitmap() const;
   virtual void shake(int32_t magnitude, double duration);
   virtual void shakeStop();
 

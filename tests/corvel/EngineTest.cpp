@@ -9,6 +9,7 @@
 #include "corvel/Scene.hpp"
 #include "corvel/Screen.hpp"
 #include "plinth/Lib.hpp"
+#include "plinth/display/Bitmap.hpp"
 #include "plinth/display/Stage.hpp"
 #include "plinth/utils/Timer.hpp"
 
@@ -197,6 +198,44 @@ TEST_F(EngineTest, FixedStepRunsAtMostMaxFrameSkipPlusOneUpdatesPerTick) {
   clock_ += 5;  // less than one step: accumulate only
   engine->onTimer();
   EXPECT_TRUE(log_.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Marks the buffer it draws into, after noting what the frame started with.
+class PaintingScene : public corvel::Scene {
+ public:
+  void render() override {
+    seen.push_back(corvel::CV::buffer->getPixel32(0, 0));
+    corvel::CV::buffer->setPixel32(0, 0, 0xFFFF0000);
+  }
+  std::vector<uint32_t> seen;
+};
+
+TEST_F(EngineTest, BufferFramesAlternateTheBuffersAndClearTheOneDrawnInto) {
+  using corvel::CV;
+  auto engine = corvel::Engine::create<corvel::Engine>(0, 0, 60, false, corvel::RenderMode::BUFFER);
+  engine_ = engine;
+  auto painter = std::make_shared<PaintingScene>();
+  engine->set_scene(painter);
+  auto& screen = *CV::screen;
+  ASSERT_EQ(screen._bitmap.size(), 2u);
+  EXPECT_TRUE(engine->contains(screen._sprite.get()));
+  EXPECT_EQ(screen._bitmap[0]->bitmapData->width(), 1200);
+
+  for (int32_t shown : {1, 0, 1}) {
+    frame(16);
+    EXPECT_EQ(screen._current, shown);
+    EXPECT_EQ(CV::buffer, screen._bitmap[shown]->bitmapData);
+    EXPECT_TRUE(screen._bitmap[shown]->visible);
+    EXPECT_FALSE(screen._bitmap[1 - shown]->visible);
+    EXPECT_EQ(CV::buffer->getPixel32(1199, 699), 0x00FFFFFFu);  // the white stage's colour
+  }
+  // Each frame began on a cleared buffer, though both had been painted by the third.
+  EXPECT_EQ(painter->seen, (std::vector<uint32_t>{0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF}));
+  EXPECT_EQ(screen._bitmap[0]->bitmapData->getPixel32(0, 0), 0xFFFF0000u);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "corvel/CV.hpp"
+#include "plinth/display/Bitmap.hpp"
 #include "plinth/display/Stage.hpp"
+#include "plinth/geom/Rectangle.hpp"
 #include "rt/StdRandom.hpp"
 
 using corvel::CV;
@@ -143,11 +145,29 @@ TEST_F(ScreenTest, HardwareSmoothingIsTheAtlasFlag) {
 
 TEST_F(ScreenTest, BufferOperationsBeforeTheBuffersExistDoNothing) {
   CV::renderMode = RenderMode::BUFFER;
+  CV::bounds = std::make_shared<plinth::geom::Rectangle>(0, 0, 4, 3);
   screen->swap();
   screen->refresh();
   screen->redraw();
   EXPECT_FALSE(screen->get_smoothing());
+  EXPECT_TRUE(screen->set_smoothing(true));
   EXPECT_EQ(screen->_current, 0);
+  EXPECT_EQ(CV::buffer, nullptr);
+  EXPECT_EQ(screen->captureBitmap(), nullptr);
+}
+
+TEST_F(ScreenTest, HardwareResizeAfterBufferModeKeepsTheOldBuffers) {
+  CV::renderMode = RenderMode::BUFFER;
+  CV::width = 4;
+  CV::height = 3;
+  screen->resize();
+  auto buffers = screen->_bitmap;
+  CV::renderMode = RenderMode::HARDWARE;
+  CV::width = 8;
+  screen->resize();
+  EXPECT_EQ(screen->width, 8);
+  EXPECT_EQ(screen->_bitmap, buffers);
+  EXPECT_EQ(CV::buffer->width(), 4);
 }
 
 TEST_F(ScreenTest, InitResetsPlacementButNotTheShake) {
@@ -214,6 +234,129 @@ TEST_F(ScreenOnStageTest, ResizeStageResizesWindowAndLogicalScreen) {
   EXPECT_EQ(stage.stageWidth(), 1000);
   EXPECT_EQ(CV::width, 500);
   EXPECT_EQ(CV::height, 350);
+}
+
+}  // namespace
+
+namespace {
+
+using plinth::display::Bitmap;
+
+class BufferScreenTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    CV::renderMode = RenderMode::BUFFER;
+    CV::stage = &stage;
+    CV::width = 4;
+    CV::height = 3;
+    CV::bounds = std::make_shared<plinth::geom::Rectangle>(0, 0, 4, 3);
+    screen->resize();
+  }
+  plinth::display::Stage stage{800, 600, 60, 0x123456};
+};
+
+TEST_F(BufferScreenTest, ResizeMakesTwoBuffersOfTheLogicalSize) {
+  ASSERT_EQ(screen->_bitmap.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    const auto& buffer = screen->_bitmap[i];
+    EXPECT_EQ(buffer->parent(), screen->_sprite.get());
+    EXPECT_EQ(screen->_sprite->getChildIndex(buffer.get()), i);
+    EXPECT_EQ(buffer->pixelSnapping, plinth::display::PixelSnapping::NEVER);
+    EXPECT_FALSE(buffer->smoothing);
+    EXPECT_EQ(buffer->bitmapData->width(), 4);
+    EXPECT_EQ(buffer->bitmapData->height(), 3);
+    EXPECT_TRUE(buffer->bitmapData->transparent());
+    EXPECT_EQ(buffer->bitmapData->getPixel32(3, 2), 0u);
+  }
+  EXPECT_TRUE(screen->_bitmap[0]->visible);
+  EXPECT_FALSE(screen->_bitmap[1]->visible);
+  EXPECT_EQ(CV::buffer, screen->_bitmap[0]->bitmapData);
+  EXPECT_EQ(screen->_current, 0);
+  EXPECT_FALSE(screen->needsResize);
+}
+
+TEST_F(BufferScreenTest, ResizeDisposesAndReplacesTheOldBuffers) {
+  auto old = screen->_bitmap;
+  screen->swap();
+  CV::width = 6;
+  CV::height = 5;
+  screen->resize();
+  for (const auto& buffer : old) {
+    EXPECT_EQ(buffer->parent(), nullptr);
+    EXPECT_EQ(buffer->bitmapData->width(), 0);
+  }
+  EXPECT_EQ(screen->_sprite->numChildren(), 2);
+  EXPECT_EQ(screen->_bitmap[0]->bitmapData->width(), 6);
+  EXPECT_EQ(screen->_current, 0);
+  EXPECT_EQ(CV::buffer, screen->_bitmap[0]->bitmapData);
+}
+
+TEST_F(BufferScreenTest, SwapAlternatesTheCurrentBuffer) {
+  for (int32_t expected : {1, 0, 1}) {
+    screen->swap();
+    EXPECT_EQ(screen->_current, expected);
+    EXPECT_EQ(CV::buffer, screen->_bitmap[expected]->bitmapData);
+  }
+}
+
+TEST_F(BufferScreenTest, RedrawShowsTheCurrentBufferOnly) {
+  screen->swap();
+  screen->redraw();
+  EXPECT_FALSE(screen->_bitmap[0]->visible);
+  EXPECT_TRUE(screen->_bitmap[1]->visible);
+  screen->swap();
+  screen->redraw();
+  EXPECT_TRUE(screen->_bitmap[0]->visible);
+  EXPECT_FALSE(screen->_bitmap[1]->visible);
+}
+
+TEST_F(BufferScreenTest, RefreshFillsTheBoundsWithTheBackgroundColour) {
+  CV::buffer->setPixel32(3, 2, 0xFFFF0000);
+  CV::bounds->width = 2;  // only the bounds are cleared
+  screen->refresh();
+  EXPECT_EQ(CV::buffer->getPixel32(0, 0), 0x00123456u);
+  EXPECT_EQ(CV::buffer->getPixel32(1, 2), 0x00123456u);
+  EXPECT_EQ(CV::buffer->getPixel32(3, 2), 0xFFFF0000u);
+  EXPECT_EQ(screen->_bitmap[1]->bitmapData->getPixel32(0, 0), 0u);
+}
+
+TEST_F(BufferScreenTest, SmoothingIsBothBuffersFlag) {
+  bool atlas = [] {
+    CV::renderMode = RenderMode::HARDWARE;
+    bool value = CV::screen->get_smoothing();
+    CV::renderMode = RenderMode::BUFFER;
+    return value;
+  }();
+  EXPECT_FALSE(screen->get_smoothing());
+  EXPECT_TRUE(screen->set_smoothing(true));
+  EXPECT_TRUE(screen->_bitmap[0]->smoothing);
+  EXPECT_TRUE(screen->_bitmap[1]->smoothing);
+  EXPECT_TRUE(screen->get_smoothing());
+  screen->_bitmap[0]->smoothing = false;
+  EXPECT_FALSE(screen->get_smoothing());
+  CV::renderMode = RenderMode::HARDWARE;
+  EXPECT_EQ(screen->get_smoothing(), atlas);
+}
+
+TEST_F(BufferScreenTest, CaptureBitmapCopiesTheCurrentBuffer) {
+  screen->swap();
+  CV::buffer->setPixel32(1, 1, 0xFF00FF00);
+  auto copy = screen->captureBitmap();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, CV::buffer);
+  EXPECT_EQ(copy->pixels(), CV::buffer->pixels());
+  CV::buffer->setPixel32(1, 1, 0);
+  EXPECT_EQ(copy->getPixel32(1, 1), 0xFF00FF00u);
+  EXPECT_THROW(screen->capture(), rt::Error);
+}
+
+TEST_F(BufferScreenTest, DisposeBitmapUnlinksAndFreesAndIgnoresNone) {
+  screen->disposeBitmap(nullptr);
+  auto buffer = screen->_bitmap[1];
+  screen->disposeBitmap(buffer);
+  EXPECT_EQ(buffer->parent(), nullptr);
+  EXPECT_EQ(buffer->bitmapData->width(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "plinth/display/BitmapData.hpp"
+#include "plinth/geom/Rectangle.hpp"
 #include "plinth/utils/ByteArray.hpp"
 #include "rt/Error.hpp"
 
@@ -94,4 +97,63 @@ TEST(BitmapDataTest, UndecodableBytesRaiseAndLeaveTheBitmapAsItWas) {
   EXPECT_THROW(b.loadFromBytes(ByteArray(broken)), rt::Error);
   EXPECT_EQ(b.width(), 3);
   EXPECT_EQ(b.getPixel32(2, 2), 0x12345678u);
+}
+
+TEST(BitmapDataTest, FillRectIsClippedAndTruncatedToWholePixels) {
+  struct Case {
+    plinth::geom::Rectangle rect;
+    std::vector<std::pair<int32_t, int32_t>> filled;
+  };
+  const std::vector<Case> cases = {
+      {{1, 1, 2, 2}, {{1, 1}, {2, 1}, {1, 2}, {2, 2}}},
+      {{-2, -2, 3, 3}, {{0, 0}}},
+      {{3, 2, 10, 10}, {{3, 2}}},
+      {{0.9, 0, 1.9, 1}, {{0, 0}}},
+      {{4, 0, 1, 1}, {}},
+      {{0, 0, 0, 3}, {}},
+      {{2147483000.0, 0, 2147483000.0, 1}, {}},
+  };
+  for (const Case& c : cases) {
+    BitmapData b(4, 3, true, 0);
+    b.fillRect(c.rect, 0x80112233);
+    for (int32_t y = 0; y < 3; ++y)
+      for (int32_t x = 0; x < 4; ++x) {
+        bool inside = std::find(c.filled.begin(), c.filled.end(), std::pair{x, y}) != c.filled.end();
+        EXPECT_EQ(b.getPixel32(x, y), inside ? 0x80112233u : 0u)
+            << "rect " << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height << " at " << x
+            << "," << y;
+      }
+  }
+}
+
+TEST(BitmapDataTest, FillRectOnAnOpaqueBitmapKeepsFullAlpha) {
+  BitmapData b(2, 2, false, 0);
+  uint32_t before = b.version();
+  b.fillRect({0, 0, 2, 2}, 0x00FFFFFF);
+  EXPECT_EQ(b.getPixel32(1, 1), 0xFFFFFFFFu);
+  EXPECT_NE(b.version(), before);
+}
+
+TEST(BitmapDataTest, FillRectOnADisposedBitmapDoesNothing) {
+  BitmapData b(2, 2);
+  b.dispose();
+  b.fillRect({0, 0, 2, 2}, 0xFF000000);
+  EXPECT_TRUE(b.pixels().empty());
+}
+
+TEST(BitmapDataTest, CloneCopiesPixelsIndependently) {
+  BitmapData b(3, 2, true, 0x11223344);
+  b.setPixel32(2, 1, 0xAABBCCDD);
+  auto copy = b.clone();
+  EXPECT_EQ(copy->width(), 3);
+  EXPECT_EQ(copy->height(), 2);
+  EXPECT_TRUE(copy->transparent());
+  EXPECT_EQ(copy->pixels(), b.pixels());
+  b.setPixel32(0, 0, 0);
+  EXPECT_EQ(copy->getPixel32(0, 0), 0x11223344u);
+
+  BitmapData opaque(1, 1, false);
+  EXPECT_FALSE(opaque.clone()->transparent());
+  opaque.dispose();
+  EXPECT_EQ(opaque.clone()->width(), 0);
 }

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "plinth/geom/Rectangle.hpp"
 #include "plinth/utils/ByteArray.hpp"
 #include "rt/Error.hpp"
+#include "rt/Int32.hpp"
 
 namespace plinth::display {
 
@@ -92,6 +94,29 @@ void BitmapData::setPixel32(int32_t x, int32_t y, uint32_t argb) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   pixels_[static_cast<size_t>(y) * width_ + x] = opaque(argb, transparent_);
   ++version_;
+}
+
+void BitmapData::fillRect(const geom::Rectangle& rect, uint32_t argb) {
+  // 64-bit edges: a rectangle near the 32-bit limits must not overflow.
+  int64_t left = std::max<int64_t>(rt::toInt32(rect.x), 0);
+  int64_t top = std::max<int64_t>(rt::toInt32(rect.y), 0);
+  int64_t right = std::min<int64_t>(int64_t{rt::toInt32(rect.x)} + rt::toInt32(rect.width), width_);
+  int64_t bottom = std::min<int64_t>(int64_t{rt::toInt32(rect.y)} + rt::toInt32(rect.height), height_);
+  if (left >= right || top >= bottom) return;
+  uint32_t value = opaque(argb, transparent_);
+  for (int64_t y = top; y < bottom; ++y) {
+    auto row = pixels_.begin() + static_cast<ptrdiff_t>(y * width_);
+    std::fill(row + static_cast<ptrdiff_t>(left), row + static_cast<ptrdiff_t>(right), value);
+  }
+  ++version_;
+}
+
+std::shared_ptr<BitmapData> BitmapData::clone() const {
+  auto copy = std::make_shared<BitmapData>(0, 0, transparent_);
+  copy->width_ = width_;
+  copy->height_ = height_;
+  copy->pixels_ = pixels_;
+  return copy;
 }
 
 void BitmapData::dispose() {

@@ -9,6 +9,10 @@
 
 #include "rt/Object.hpp"
 
+namespace plinth::geom {
+class Rectangle;
+}
+
 namespace plinth::utils {
 class ByteArray;
 }
@@ -40,6 +44,13 @@ class BitmapData : public rt::Object {
   uint32_t getPixel32(int32_t x, int32_t y) const;
   // Ignored outside the bitmap; an opaque bitmap keeps alpha 0xFF.
   void setPixel32(int32_t x, int32_t y, uint32_t argb);
+
+  // Sets every pixel of the rectangle (truncated to whole pixels, clipped to
+  // the bitmap) to argb, without blending; an opaque bitmap keeps alpha 0xFF.
+  void fillRect(const geom::Rectangle& rect, uint32_t argb);
+
+  // A new bitmap with the same size, transparency and pixels.
+  std::shared_ptr<BitmapData> clone() const;
 
   // Frees the pixels; the bitmap is then 0 × 0.
   void dispose();
