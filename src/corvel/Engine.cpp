@@ -110,11 +110,14 @@ void Engine::setStageProperties() {
     focusLost();
     _scene->focusLost();
   });
-  Stage::shouldRotateInterface = [this](int orientation) {
+  // The hook is the stage class's, so it may outlive this engine.
+  Stage::shouldRotateInterface = [self = weak_from_this()](int orientation) {
+    auto engine = std::static_pointer_cast<Engine>(self.lock());
+    if (!engine) return false;
     for (int o : CV::orientations) {
       if (o == orientation) {
         std::swap(CV::width, CV::height);
-        resize();
+        engine->resize();
         return true;
       }
     }

@@ -240,4 +240,17 @@ TEST_F(EngineTest, AnEndThatEmptiesTheStackStillSwitches) {
   EXPECT_EQ(log_, (Log{"A.end", "B.begin", "B.update", "B.render"}));
 }
 
+TEST_F(EngineTest, RotationHookAnswersForItsOrientationsAndOutlivesTheEngineSafely) {
+  start();
+  corvel::CV::orientations = {3};
+  EXPECT_FALSE(plinth::display::Stage::shouldRotateInterface(1));
+  EXPECT_TRUE(plinth::display::Stage::shouldRotateInterface(3));
+  EXPECT_EQ(corvel::CV::width, 700);
+  EXPECT_EQ(corvel::CV::height, 1200);
+  engine_.reset();
+  plinth::Lib::reset();
+  EXPECT_FALSE(plinth::display::Stage::shouldRotateInterface(3));
+  corvel::CV::orientations.clear();
+}
+
 }  // namespace
