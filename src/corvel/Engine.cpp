@@ -12,6 +12,7 @@
 #include "plinth/display/Stage.hpp"
 #include "plinth/geom/Rectangle.hpp"
 #include "plinth/utils/Timer.hpp"
+#include "rt/Error.hpp"
 #include "rt/Int32.hpp"
 #include "rt/StdRandom.hpp"
 
@@ -20,7 +21,16 @@ namespace corvel {
 using plinth::events::Event;
 
 const rt::ClassInfo& Engine::staticClassInfo() {
-  static const rt::ClassInfo info("com.corvel.Engine", &plinth::display::Sprite::staticClassInfo());
+  static const rt::ClassInfo info(
+      "com.corvel.Engine", &plinth::display::Sprite::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        c.addMember("paused", rt::fieldMember(&Engine::paused));
+        c.addMember("maxElapsed", rt::fieldMember(&Engine::maxElapsed));
+        c.addMember("maxFrameSkip", rt::fieldMember(&Engine::maxFrameSkip));
+        c.addMember("tickRate", rt::fieldMember(&Engine::tickRate));
+        c.addMember("scene", rt::propertyMember<Engine>(
+                                 [](Engine& e) { return e.get_scene(); },
+                                 [](Engine& e, const rt::Value& v) { e.set_scene(rt::cast<Scene>(v.object())); }));
+      });
   return info;
 }
 
@@ -100,11 +110,14 @@ void Engine::setStageProperties() {
     focusLost();
     _scene->focusLost();
   });
-  Stage::shouldRotateInterface = [this](int orientation) {
+  // The hook is the stage class's, so it may outlive this engine.
+  Stage::shouldRotateInterface = [self = weak_from_this()](int orientation) {
+    auto engine = std::static_pointer_cast<Engine>(self.lock());
+    if (!engine) return false;
     for (int o : CV::orientations) {
       if (o == orientation) {
         std::swap(CV::width, CV::height);
-        resize();
+        engine->resize();
         return true;
       }
     }
@@ -196,11 +209,14 @@ void Engine::checkScene() { switchScene(); }
 void Engine::switchScene() {
   if (!_scene || _scenes.empty() || _scenes.front() == _scene) return;
   std::shared_ptr<Scene> old = _scene;
+  // The old scene's end may edit the stack; should it empty it, the switch
+  // still goes to the scene it was started for.
+  std::shared_ptr<Scene> target = _scenes.front();
   old->end();
   old->updateLists();
   if (old->autoClear && old->get_hasTween()) old->clearTweens();
   if (contains(old->sprite.get())) removeChild(old->sprite);
-  _scene = _scenes.front();
+  _scene = _scenes.empty() ? target : _scenes.front();
   addChild(_scene->sprite);
   CV::camera = _scene->camera;
   _scene->updateLists();
@@ -222,9 +238,9 @@ void Engine::render() {
   double t = now();
   int32_t d = rt::toInt32(t - _frameLast);
   _frameList.push_back(d);
-  _frameListSum += d;
+  _frameListSum = rt::addWrap(_frameListSum, d);
   if (_frameList.size() > 10) {
-    _frameListSum -= _frameList.front();
+    _frameListSum = rt::subWrap(_frameListSum, _frameList.front());
     _frameList.pop_front();
   }
   // A 0 ms average (several frames within one millisecond) has no finite rate:

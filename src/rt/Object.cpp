@@ -126,9 +126,11 @@ const ClassInfo* ClassRegistry::find(const std::string& name) {
 const std::vector<const ClassInfo*>& ClassRegistry::all() { return registry(); }
 
 void ClassRegistry::runStaticInitialisers() {
-  auto& list = registry();
-  for (auto it = list.rbegin(); it != list.rend(); ++it)
-    if ((*it)->initStatics) (*it)->initStatics();
+  // By index over the classes registered when the run began: an initialiser
+  // that registers a class must not invalidate the walk.
+  const auto& list = registry();
+  for (size_t i = list.size(); i-- > 0;)
+    if (list[i]->initStatics) list[i]->initStatics();
 }
 
 void ClassRegistry::clear() { registry().clear(); }

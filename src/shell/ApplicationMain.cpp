@@ -1,10 +1,13 @@
 #include "shell/ApplicationMain.hpp"
 
 #include <cstdio>
+#include <memory>
+#include <type_traits>
 
 #include "game/Main.hpp"
 #include "plinth/Lib.hpp"
 #include "plinth/display/LoaderInfo.hpp"
+#include "plinth/display/Sprite.hpp"
 #include "plinth/display/Stage.hpp"
 #include "rt/Error.hpp"
 #include "rt/Object.hpp"
@@ -24,8 +27,32 @@ void onWindowReady() {
 
 }  // namespace
 
+namespace {
+// Kept for code that reaches them by name; nothing in the program uses them.
+std::shared_ptr<plinth::display::Sprite> barA, barB, container;
+int32_t forceWidth = 0, forceHeight = 0;
+
+template <class T>
+void addStatic(rt::ClassInfo& c, const char* name, T& storage) {
+  c.addStatic(
+      name, [&storage] { return rt::Value(storage); },
+      [&storage](const rt::Value& v) {
+        if constexpr (std::is_same_v<T, int32_t>)
+          storage = v.toInt();
+        else
+          storage = rt::cast<plinth::display::Sprite>(v.object());
+      });
+}
+}  // namespace
+
 const rt::ClassInfo& ApplicationMain::staticClassInfo() {
-  static const rt::ClassInfo info("ApplicationMain", &rt::Object::staticClassInfo());
+  static const rt::ClassInfo info("ApplicationMain", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+    addStatic(c, "barA", barA);
+    addStatic(c, "barB", barB);
+    addStatic(c, "container", container);
+    addStatic(c, "forceWidth", forceWidth);
+    addStatic(c, "forceHeight", forceHeight);
+  });
   return info;
 }
 

@@ -22,7 +22,8 @@ class ApplicationMain {
 };
 
 namespace shell {
-// Registers every class of the program in its fixed order (each before its
-// base) and runs their static initialisers, bases first.
+// Registers the embedded resource table, then every class of the program in
+// its fixed order (each before its base). The static initialisers are run
+// afterwards by rt::ClassRegistry::runStaticInitialisers(), bases first.
 void registerClasses();
 }  // namespace shell

@@ -25,6 +25,7 @@ namespace shell {
 
 void registerClasses() {
   using namespace corvel;
+  registerEmbeddedResources();
   for (const rt::ClassInfo* c : {
            &tweens::misc::MultiVarTween::staticClassInfo(),
            &tweens::misc::Alarm::staticClassInfo(),
@@ -42,7 +43,7 @@ void registerClasses() {
            &Tweener::staticClassInfo(),
        })
     rt::ClassRegistry::add(*c);
-  // The embedded resource table, the asset classes and the asset catalogue.
+  // The asset classes and the asset catalogue.
   registerEmbeddedAssets();
   for (const rt::ClassInfo* c : {
            &Main::staticClassInfo(),

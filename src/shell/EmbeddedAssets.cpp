@@ -119,8 +119,10 @@ std::string embeddedResourceName(AssetType kind, const std::string& className) {
   }
 }
 
+void registerEmbeddedResources() { rt::registerResources(brimvexEmbeddedResources()); }
+
 void registerEmbeddedAssets() {
-  rt::registerResources(brimvexEmbeddedResources());
+  registerEmbeddedResources();
   for (const EmbeddedAsset& a : assets())
     if (!rt::ClassRegistry::find(a.className)) rt::ClassRegistry::add(*a.classInfo);
   if (!rt::ClassRegistry::find(DefaultAssetLibrary::staticClassInfo().name()))

@@ -27,7 +27,10 @@ const std::vector<EmbeddedAsset>& embeddedAssets();
 // The resource name an asset class's static initialiser gives it.
 std::string embeddedResourceName(plinth::AssetType kind, const std::string& className);
 
-// Start-up: registers the embedded resource table, then the asset classes and
+// Start-up, first step: from here on each embedded resource is found by name.
+void registerEmbeddedResources();
+
+// Registers the embedded resource table (again), then the asset classes and
 // DefaultAssetLibrary in the class registry (classes already registered under
 // their name are left as they are). Decodes nothing: assets are built when
 // requested. The static initialisers (rt::ClassRegistry::runStaticInitialisers)

@@ -12,6 +12,7 @@
 #include "plinth/display/Bitmap.hpp"
 #include "plinth/display/Stage.hpp"
 #include "plinth/utils/Timer.hpp"
+#include "rt/Object.hpp"
 
 namespace {
 
@@ -31,6 +32,16 @@ class RecordingScene : public corvel::Scene {
  private:
   Log& log_;
   std::string name_;
+};
+
+// A scene whose end pops the engine's scene stack.
+class PoppingScene : public RecordingScene {
+ public:
+  using RecordingScene::RecordingScene;
+  void end() override {
+    RecordingScene::end();
+    corvel::CV::engine->popScene();
+  }
 };
 
 class EngineTest : public ::testing::Test {
@@ -198,6 +209,49 @@ TEST_F(EngineTest, FixedStepRunsAtMostMaxFrameSkipPlusOneUpdatesPerTick) {
   clock_ += 5;  // less than one step: accumulate only
   engine->onTimer();
   EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(EngineTest, SceneAndLoopFieldsAreReachableByName) {
+  auto engine = start();
+  auto a = scene("A");
+  EXPECT_EQ(rt::getField(*engine, "scene").object(), engine->get_scene());
+  rt::setField(*engine, "scene", a);
+  EXPECT_EQ(engine->sceneStack().front(), a);
+  EXPECT_NE(engine->get_scene(), a);
+  frame(16);
+  EXPECT_EQ(rt::getField(*engine, "scene", rt::Access::Plain).object(), a);
+  rt::setField(*engine, "paused", true);
+  EXPECT_TRUE(engine->paused);
+  EXPECT_DOUBLE_EQ(rt::getField(*engine, "maxElapsed").toReal(), 0.0333);
+  EXPECT_EQ(rt::getField(*engine, "maxFrameSkip").toInt(), 5);
+  EXPECT_EQ(rt::getField(*engine, "tickRate").toInt(), 4);
+}
+
+TEST_F(EngineTest, AnEndThatEmptiesTheStackStillSwitches) {
+  auto engine = start();
+  auto a = std::make_shared<PoppingScene>(log_, "A");
+  auto b = scene("B");
+  engine->set_scene(a);
+  frame(16);
+  engine->set_scene(b);
+  log_.clear();
+  frame(16);
+  EXPECT_TRUE(engine->sceneStack().empty());
+  EXPECT_EQ(engine->get_scene(), b);
+  EXPECT_EQ(log_, (Log{"A.end", "B.begin", "B.update", "B.render"}));
+}
+
+TEST_F(EngineTest, RotationHookAnswersForItsOrientationsAndOutlivesTheEngineSafely) {
+  start();
+  corvel::CV::orientations = {3};
+  EXPECT_FALSE(plinth::display::Stage::shouldRotateInterface(1));
+  EXPECT_TRUE(plinth::display::Stage::shouldRotateInterface(3));
+  EXPECT_EQ(corvel::CV::width, 700);
+  EXPECT_EQ(corvel::CV::height, 1200);
+  engine_.reset();
+  plinth::Lib::reset();
+  EXPECT_FALSE(plinth::display::Stage::shouldRotateInterface(3));
+  corvel::CV::orientations.clear();
 }
 
 }  // namespace

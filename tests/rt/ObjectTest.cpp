@@ -116,6 +116,23 @@ TEST(ClassRegistry, StaticInitialisersRunInReverseSoBasesComeFirst) {
   rt::ClassRegistry::clear();
 }
 
+TEST(ClassRegistry, AnInitialiserThatRegistersAClassDoesNotDisturbTheRun) {
+  rt::ClassRegistry::clear();
+  std::vector<std::string> order;
+  static rt::ClassInfo late("test.Late", nullptr), first("test.First", nullptr), second("test.Second", nullptr);
+  late.initStatics = [&order] { order.push_back("test.Late"); };
+  second.initStatics = [&order] { order.push_back("test.Second"); };
+  first.initStatics = [&order] {
+    order.push_back("test.First");
+    for (int i = 0; i < 64; ++i) rt::ClassRegistry::add(late);
+  };
+  rt::ClassRegistry::add(second);
+  rt::ClassRegistry::add(first);
+  rt::ClassRegistry::runStaticInitialisers();
+  EXPECT_EQ(order, (std::vector<std::string>{"test.First", "test.Second"}));
+  rt::ClassRegistry::clear();
+}
+
 TEST(Value, TextOfValues) {
   EXPECT_EQ(rt::Value().toString(), "null");
   EXPECT_EQ(rt::Value(0.5).toString(), "0.5");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rt/Object.hpp"
+#include "rt/Resource.hpp"
 #include "shell/ApplicationMain.hpp"
 
 // Static initialisers run in the reverse of registration, so each class must be
@@ -23,5 +24,20 @@ TEST(ClassList, EveryClassStandsBeforeItsBasesAndTheShellIsLast) {
   for (const char* name : {"com.corvel.CV", "com.corvel.Engine", "Main", "DefaultAssetLibrary",
                            "__ASSET__graphics_player_png"})
     EXPECT_NE(rt::ClassRegistry::find(name), nullptr) << name;
+  rt::ClassRegistry::clear();
+}
+
+TEST(ClassList, RegistersTheResourceTableAndTheShellsStaticsByName) {
+  rt::ClassRegistry::clear();
+  rt::registerResources(nullptr);
+  shell::registerClasses();
+  EXPECT_EQ(rt::resourceNames().size(), 28u);
+  const rt::ClassInfo* shell = rt::ClassRegistry::find("ApplicationMain");
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(shell->staticNames(),
+            (std::vector<std::string>{"barA", "barB", "container", "forceWidth", "forceHeight"}));
+  for (const char* sprite : {"barA", "barB", "container"}) EXPECT_TRUE(shell->getStatic(sprite).isNull());
+  EXPECT_EQ(shell->getStatic("forceWidth"), rt::Value(int32_t{0}));
+  EXPECT_EQ(shell->getStatic("forceHeight"), rt::Value(int32_t{0}));
   rt::ClassRegistry::clear();
 }
