@@ -390,5 +390,35 @@ TEST_F(SceneTest, DestroyedSceneLeavesNoLinkInItsMembers) {
   EXPECT_EQ(e->get_scene(), nullptr);
 }
 
+TEST_F(SceneTest, PropertiesReadByNameRunTheirGetters) {
+  CV::screen = std::make_shared<Screen>();
+  auto back = probe("back", 5), front = probe("front", -2);
+  back->set_type("solide");
+  scene->add(back);
+  scene->add(front);
+  scene->updateLists();
+  scene->camera->setTo(7, 9);
+
+  struct Case {
+    const char* name;
+    rt::Value expected;
+  };
+  const Case cases[] = {
+      {"count", rt::Value(2)},
+      {"layers", rt::Value(2)},
+      {"uniqueTypes", rt::Value(1)},
+      {"layerNearest", rt::Value(5)},
+      {"layerFarthest", rt::Value(-2)},
+      {"first", rt::Value(std::static_pointer_cast<Entity>(back))},
+      {"nearest", rt::Value(std::static_pointer_cast<Entity>(back))},
+      {"farthest", rt::Value(std::static_pointer_cast<Entity>(front))},
+      {"mouseX", rt::Value(scene->get_mouseX())},
+      {"mouseY", rt::Value(scene->get_mouseY())},
+      {"sprite", rt::Value(scene->sprite)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rt::getField(*scene, c.name), c.expected) << c.name;
+  EXPECT_EQ(rt::getField(*back, "scene").object(), scene);
+}
+
 }  // namespace
 }  // namespace corvel
