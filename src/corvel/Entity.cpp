@@ -89,10 +89,11 @@ const std::string& Entity::set_name(const std::string& value) {
   if (!_scene) return _name = value;
   Scene* scene = _scene;
   auto me = self(*this);
-  // The old key goes whatever entity it maps to; names are meant to be unique.
-  if (!_name.empty()) scene->unregisterName(me);
+  // The old key goes whatever entity it maps to; names are meant to be unique. The map is
+  // written directly, as updateLists does, not through registerName/unregisterName.
+  if (!_name.empty()) scene->_entityNames.erase(_name);
   _name = value;
-  if (!_name.empty()) scene->registerName(me);
+  if (!_name.empty()) scene->_entityNames[_name] = me;
   return _name;
 }
 

@@ -350,6 +350,23 @@ TEST_F(SceneTest, TypeAndNameIndexesFollowSetters) {
   EXPECT_EQ(scene->get_uniqueTypes(), 0);
 }
 
+TEST_F(SceneTest, NameSetterWritesTheRegistryWithoutTheRegisterHooks) {
+  struct HookedScene : Scene {
+    int hooks = 0;
+    void registerName(const std::shared_ptr<Entity>&) override { ++hooks; }
+    void unregisterName(const std::shared_ptr<Entity>&) override { ++hooks; }
+  };
+  auto hooked = std::make_shared<HookedScene>();
+  auto e = probe("e");
+  e->set_name("boss");
+  hooked->add(e);
+  hooked->updateLists();
+  e->set_name("chef");
+  EXPECT_EQ(hooked->hooks, 0);
+  EXPECT_EQ(hooked->getInstance("chef"), e);
+  EXPECT_EQ(hooked->getInstance("boss"), nullptr);
+}
+
 TEST_F(SceneTest, AddGraphicAndAddMaskMakePlainEntities) {
   auto g = std::make_shared<RecordingGraphic>(journal, "g");
   auto drawn = scene->addGraphic(g, 2, 10, 20);
