@@ -89,10 +89,11 @@ const std::string& Entity::set_name(const std::string& value) {
   if (!_scene) return _name = value;
   Scene* scene = _scene;
   auto me = self(*this);
-  // The old key goes whatever entity it maps to; names are meant to be unique.
-  if (!_name.empty()) scene->unregisterName(me);
+  // The old key goes whatever entity it maps to; names are meant to be unique. The map is
+  // written directly, as updateLists does, not through registerName/unregisterName.
+  if (!_name.empty()) scene->_entityNames.erase(_name);
   _name = value;
-  if (!_name.empty()) scene->registerName(me);
+  if (!_name.empty()) scene->_entityNames[_name] = me;
   return _name;
 }
 
@@ -242,6 +243,11 @@ rt::Member accessorOnly(T (Entity::*getter)() const) {
   return m;
 }
 
+rt::Value sceneValue(Scene* scene) {
+  if (!scene) return {};
+  return rt::Value(std::static_pointer_cast<rt::Object>(scene->weak_from_this().lock()));
+}
+
 std::shared_ptr<Entity> construct(const std::vector<rt::Value>& args) {
   auto arg = [&args](size_t i) { return i < args.size() ? args[i] : rt::Value(); };
   auto graphic = arg(2).isObject() ? rt::cast<Graphic>(arg(2).object()) : nullptr;
@@ -267,6 +273,8 @@ const rt::ClassInfo& Entity::staticClassInfo() {
         c.addMember("originY", rt::fieldMember(&Entity::originY));
         c.addMember("halfWidth", accessorOnly(&Entity::get_halfWidth));
         c.addMember("halfHeight", accessorOnly(&Entity::get_halfHeight));
+        c.addMember("centerX", accessorOnly(&Entity::get_centerX));
+        c.addMember("centerY", accessorOnly(&Entity::get_centerY));
         c.addMember("left", accessorOnly(&Entity::get_left));
         c.addMember("right", accessorOnly(&Entity::get_right));
         c.addMember("top", accessorOnly(&Entity::get_top));
@@ -283,6 +291,26 @@ const rt::ClassInfo& Entity::staticClassInfo() {
         name.get = [](rt::Object& o) { return rt::Value(static_cast<Entity&>(o).get_name()); };
         name.set = [](rt::Object& o, const rt::Value& v) { static_cast<Entity&>(o).set_name(v.str()); };
         c.addMember("name", name);
+        rt::Member mask;
+        mask.get = [](rt::Object& o) { return rt::Value(static_cast<Entity&>(o).get_mask()); };
+        mask.set = [](rt::Object& o, const rt::Value& v) {
+          static_cast<Entity&>(o).set_mask(v.isObject() ? rt::cast<Mask>(v.object()) : nullptr);
+        };
+        c.addMember("mask", mask);
+        rt::Member graphic;
+        graphic.get = [](rt::Object& o) { return rt::Value(static_cast<Entity&>(o).get_graphic()); };
+        graphic.set = [](rt::Object& o, const rt::Value& v) {
+          static_cast<Entity&>(o).set_graphic(v.isObject() ? rt::cast<Graphic>(v.object()) : nullptr);
+        };
+        c.addMember("graphic", graphic);
+        rt::Member world;
+        world.get = [](rt::Object& o) { return sceneValue(static_cast<Entity&>(o).get_world()); };
+        c.addMember("world", world);
+        rt::Member scene;
+        scene.get = [](rt::Object& o) { return sceneValue(static_cast<Entity&>(o).get_scene()); };
+        c.addMember("scene", scene);
+        c.addMember("_moveX", rt::fieldMember(&Entity::_moveX));
+        c.addMember("_moveY", rt::fieldMember(&Entity::_moveY));
       });
   return info;
 }

@@ -62,6 +62,8 @@ class Entity : public Tweener {
   static Entity& _EMPTY();
   // That entity, or null while it is not built yet.
   static Entity* emptyIfBuilt();
+  // Expires with the entity, so a mask still naming it as parent can tell it is gone.
+  std::weak_ptr<const void> lifeToken() const { return _life; }
 
   // The full dotted class name, which the scene's class counts and recycling key on.
   const std::string& _class() const { return classInfo().name(); }
@@ -136,6 +138,7 @@ class Entity : public Tweener {
   // Set while the entity is on one of its scene's recycle chains; a chained
   // entity is never chained again, which would close the chain on itself.
   bool _chained = false;
+  std::shared_ptr<const int> _life = std::make_shared<const int>(0);
 };
 
 }  // namespace corvel

@@ -1,5 +1,7 @@
 #include "corvel/Graphic.hpp"
 
+#include "corvel/Entity.hpp"
+
 namespace corvel {
 
 Graphic::Graphic() : _point(std::make_shared<plinth::geom::Point>()) {}
@@ -44,6 +46,17 @@ const rt::ClassInfo& Graphic::staticClassInfo() {
         c.addMember("scrollY", rt::fieldMember(&Graphic::scrollY));
         c.addMember("relative", rt::fieldMember(&Graphic::relative));
         c.addMember("blit", rt::fieldMember(&Graphic::blit));
+        c.addMember("_scroll", rt::fieldMember(&Graphic::_scroll));
+        c.addMember("_visible", rt::fieldMember(&Graphic::_visible));
+        rt::Member point;
+        point.get = [](rt::Object& o) { return rt::Value(static_cast<Graphic&>(o)._point); };
+        c.addMember("_point", point);
+        rt::Member entity;
+        entity.get = [](rt::Object& o) {
+          Entity* e = static_cast<Graphic&>(o)._entity;
+          return e ? rt::Value(e->weak_from_this().lock()) : rt::Value();
+        };
+        c.addMember("_entity", entity);
       });
   return info;
 }

@@ -2,6 +2,7 @@
 
 #include "corvel/Entity.hpp"
 #include "corvel/masks/Masklist.hpp"
+#include "rt/Error.hpp"
 
 namespace corvel {
 
@@ -15,17 +16,20 @@ Mask::Mask() {
 Mask::~Mask() = default;
 
 Entity* Mask::get_parent() const {
-  if (_parent == nullptr || _parent == Entity::emptyIfBuilt()) return nullptr;
+  if (_parent == nullptr || _parentLife.expired() || _parent == Entity::emptyIfBuilt()) return nullptr;
   return _parent;
 }
 
 Entity* Mask::set_parent(Entity* value) {
   _parent = value;
+  _parentLife = value ? value->lifeToken() : std::weak_ptr<const void>();
   if (value) update();
   return value;
 }
 
-Entity& Mask::parentEntity() const { return _parent ? *_parent : Entity::_EMPTY(); }
+Entity& Mask::parentEntity() const {
+  return _parent && !_parentLife.expired() ? *_parent : Entity::_EMPTY();
+}
 
 bool Mask::collide(Mask& other) {
   auto mine = _check.find(other.classInfo().name());
@@ -51,7 +55,17 @@ bool Mask::collideMask(Mask& other) { return overlap(parentHitbox(), other.paren
 bool Mask::collideMasklist(masks::Masklist& other) { return other.collide(*this); }
 
 const rt::ClassInfo& Mask::staticClassInfo() {
-  static const rt::ClassInfo info("com.corvel.Mask", &rt::Object::staticClassInfo());
+  static const rt::ClassInfo info("com.corvel.Mask", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+    rt::Member parent;
+    parent.get = [](rt::Object& o) {
+      Entity* p = static_cast<Mask&>(o).get_parent();
+      return p ? rt::Value(std::static_pointer_cast<rt::Object>(p->weak_from_this().lock())) : rt::Value();
+    };
+    parent.set = [](rt::Object& o, const rt::Value& v) {
+      static_cast<Mask&>(o).set_parent(v.isObject() ? rt::cast<Entity>(v.object()).get() : nullptr);
+    };
+    c.addMember("parent", parent);
+  });
   return info;
 }
 

@@ -51,6 +51,8 @@ class Mask : public rt::Object {
  protected:
   std::unordered_map<std::string, std::function<bool(Mask&)>> _check;
   Entity* _parent = nullptr;  // null stands for the parentless entity
+  // A mask dropped from a list keeps its parent, and may outlive it.
+  std::weak_ptr<const void> _parentLife;
 };
 
 }  // namespace corvel

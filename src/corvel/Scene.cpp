@@ -321,18 +321,8 @@ void Scene::removeUpdate(const std::shared_ptr<Entity>& e) {
 }
 
 void Scene::insertLayer(int32_t layer) {
-  // Binary search with layerSort; the list stays sorted so that layerSort(earlier, later) < 0.
-  size_t lo = 0, hi = _layerList.size();
-  while (lo < hi) {
-    size_t mid = lo + (hi - lo) / 2;
-    int32_t c = layerSort(_layerList[mid], layer);
-    if (c == 0) return;
-    if (c < 0)
-      lo = mid + 1;
-    else
-      hi = mid;
-  }
-  _layerList.insert(_layerList.begin() + static_cast<std::ptrdiff_t>(lo), layer);
+  // Binary search with layerSort, so that layerSort(earlier, later) < 0 along the list.
+  CV::insertSortedKey(_layerList, layer, [this](int32_t a, int32_t b) { return layerSort(a, b); });
 }
 
 void Scene::addRender(const std::shared_ptr<Entity>& e) {
@@ -368,15 +358,36 @@ void Scene::registerName(const std::shared_ptr<Entity>& e) { _entityNames[e->_na
 
 void Scene::unregisterName(const std::shared_ptr<Entity>& e) { _entityNames.erase(e->_name); }
 
+namespace {
+
+template <class T>
+rt::Member sceneProperty(T (Scene::*getter)() const) {
+  rt::Member m;
+  m.get = [getter](rt::Object& o) { return rt::Value((static_cast<Scene&>(o).*getter)()); };
+  return m;
+}
+
+}  // namespace
+
 const rt::ClassInfo& Scene::staticClassInfo() {
   static const rt::ClassInfo info("com.corvel.Scene", &Tweener::staticClassInfo(), {}, [](rt::ClassInfo& c) {
     c.addMember("visible", rt::fieldMember(&Scene::visible));
     rt::Member cam;
     cam.get = [](rt::Object& o) { return rt::Value(static_cast<Scene&>(o).camera); };
     c.addMember("camera", cam);
-    rt::Member count;
-    count.get = [](rt::Object& o) { return rt::Value(static_cast<Scene&>(o).get_count()); };
-    c.addMember("count", count);
+    rt::Member sprite;
+    sprite.get = [](rt::Object& o) { return rt::Value(static_cast<Scene&>(o).sprite); };
+    c.addMember("sprite", sprite);
+    c.addMember("mouseX", sceneProperty(&Scene::get_mouseX));
+    c.addMember("mouseY", sceneProperty(&Scene::get_mouseY));
+    c.addMember("count", sceneProperty(&Scene::get_count));
+    c.addMember("first", sceneProperty(&Scene::get_first));
+    c.addMember("layers", sceneProperty(&Scene::get_layers));
+    c.addMember("farthest", sceneProperty(&Scene::get_farthest));
+    c.addMember("nearest", sceneProperty(&Scene::get_nearest));
+    c.addMember("layerFarthest", sceneProperty(&Scene::get_layerFarthest));
+    c.addMember("layerNearest", sceneProperty(&Scene::get_layerNearest));
+    c.addMember("uniqueTypes", sceneProperty(&Scene::get_uniqueTypes));
   });
   return info;
 }

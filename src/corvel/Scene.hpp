@@ -135,6 +135,9 @@ class Scene : public Tweener {
   const std::vector<int32_t>& layerList() const { return _layerList; }
 
  protected:
+  // The entity's name setter writes _entityNames itself.
+  friend class Entity;
+
   std::vector<std::shared_ptr<Entity>> _add;
   std::vector<std::shared_ptr<Entity>> _remove;
   std::vector<std::shared_ptr<Entity>> _recycle;

@@ -227,5 +227,26 @@ TEST_F(EntityTest, MaskSwapDetachesTheOldOne) {
   EXPECT_EQ(box->get_parent(), nullptr);
 }
 
+TEST_F(EntityTest, MaskAndGraphicWrittenByNameGoThroughTheSetters) {
+  auto e = std::make_shared<Entity>(4, 6);
+  auto box = std::make_shared<masks::Hitbox>(10, 8, -5, -4);
+  rt::setField(*e, "mask", rt::Value(box));
+  EXPECT_EQ(e->get_mask(), box);
+  EXPECT_EQ(box->get_parent(), e.get());
+  EXPECT_EQ(e->width, 10);
+  EXPECT_EQ(rt::getField(*e, "centerX").toReal(), 4);
+  EXPECT_EQ(rt::getField(*e, "centerY").toReal(), 6);
+
+  auto g = std::make_shared<Graphic>();
+  rt::setField(*e, "graphic", rt::Value(g));
+  EXPECT_EQ(e->get_graphic(), g);
+  EXPECT_EQ(rt::getField(*e, "graphic").object(), g);
+
+  rt::setField(*e, "mask", rt::Value());
+  EXPECT_EQ(e->get_mask(), nullptr);
+  EXPECT_EQ(box->get_parent(), nullptr);
+  EXPECT_TRUE(rt::getField(*e, "scene").isNull());
+}
+
 }  // namespace
 }  // namespace corvel

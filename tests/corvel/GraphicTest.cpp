@@ -60,6 +60,13 @@ TEST(GraphicTest, MembersByNameUseAccessorsInPropertyMode) {
   rt::getField(g, "visible");
   rt::getField(g, "visible", rt::Access::Plain);
   EXPECT_EQ(g.getVisibleCalls, 2);
+
+  rt::setField(g, "_visible", rt::Value(false));
+  EXPECT_FALSE(g._visible);
+  EXPECT_EQ(g.getVisibleCalls, 2);
+  EXPECT_TRUE(rt::getField(g, "_scroll").toBool());
+  EXPECT_EQ(rt::getField(g, "_point").object(), g._point);
+  EXPECT_TRUE(rt::getField(g, "_entity").isNull());
 }
 
 class GraphiclistTest : public ::testing::Test {
@@ -112,6 +119,7 @@ TEST_F(GraphiclistTest, RemoveTakesEveryOccurrence) {
   EXPECT_EQ(three.get_children(), (std::vector<std::shared_ptr<Graphic>>{a, b}));
   three.removeAt(-1);
   EXPECT_EQ(three.get_count(), 2);
+  EXPECT_EQ(rt::getField(three, "count").toInt(), 2);
 }
 
 TEST_F(GraphiclistTest, ActiveFollowsTheChildren) {

@@ -151,5 +151,42 @@ TEST_F(MaskTest, EmptyMasklistWrapsToAOnePixelBox) {
   EXPECT_EQ(list->getMask(0), nullptr);
 }
 
+TEST_F(MaskTest, BoxPropertiesByNameRunTheSetters) {
+  auto e = std::make_shared<Entity>();
+  auto box = std::make_shared<Hitbox>(10, 10, -5, -5);
+  e->set_mask(box);
+  rt::setField(*box, "x", rt::Value(-2));
+  rt::setField(*box, "height", rt::Value(12), rt::Access::Plain);
+  EXPECT_EQ(e->originX, 2);
+  EXPECT_EQ(e->height, 12);
+  EXPECT_EQ(rt::getField(*box, "width").toInt(), 10);
+  EXPECT_EQ(rt::getField(*box, "parent").object().get(), e.get());
+
+  Entity copy;
+  copy.setHitboxTo(box);
+  EXPECT_EQ(copy.width, 10);
+  EXPECT_EQ(copy.height, 12);
+  EXPECT_EQ(copy.originX, 2);
+  EXPECT_EQ(copy.originY, 5);
+
+  Masklist list({box});
+  EXPECT_EQ(rt::getField(list, "count").toInt(), 1);
+}
+
+TEST_F(MaskTest, MemberDroppedByRemoveAtOutlivesItsParent) {
+  auto e = std::make_shared<Entity>();
+  auto kept = std::make_shared<Hitbox>(5, 5, 0, 0);
+  auto dropped = std::make_shared<Hitbox>(5, 5, 10, 0);
+  e->set_mask(std::make_shared<Masklist>(std::vector<std::shared_ptr<Mask>>{kept, dropped}));
+  std::static_pointer_cast<Masklist>(e->get_mask())->removeAt(1);
+  EXPECT_EQ(dropped->get_parent(), e.get());  // removeAt leaves the parent as it was
+
+  e.reset();
+  EXPECT_EQ(dropped->get_parent(), nullptr);
+  dropped->set_x(3);  // would otherwise write into the freed entity
+  EXPECT_EQ(&dropped->parentEntity(), &Entity::_EMPTY());
+  EXPECT_EQ(Entity::_EMPTY().originX, 0);
+}
+
 }  // namespace
 }  // namespace corvel

@@ -350,6 +350,23 @@ TEST_F(SceneTest, TypeAndNameIndexesFollowSetters) {
   EXPECT_EQ(scene->get_uniqueTypes(), 0);
 }
 
+TEST_F(SceneTest, NameSetterWritesTheRegistryWithoutTheRegisterHooks) {
+  struct HookedScene : Scene {
+    int hooks = 0;
+    void registerName(const std::shared_ptr<Entity>&) override { ++hooks; }
+    void unregisterName(const std::shared_ptr<Entity>&) override { ++hooks; }
+  };
+  auto hooked = std::make_shared<HookedScene>();
+  auto e = probe("e");
+  e->set_name("boss");
+  hooked->add(e);
+  hooked->updateLists();
+  e->set_name("chef");
+  EXPECT_EQ(hooked->hooks, 0);
+  EXPECT_EQ(hooked->getInstance("chef"), e);
+  EXPECT_EQ(hooked->getInstance("boss"), nullptr);
+}
+
 TEST_F(SceneTest, AddGraphicAndAddMaskMakePlainEntities) {
   auto g = std::make_shared<RecordingGraphic>(journal, "g");
   auto drawn = scene->addGraphic(g, 2, 10, 20);
@@ -388,6 +405,36 @@ TEST_F(SceneTest, DestroyedSceneLeavesNoLinkInItsMembers) {
   scene->updateLists();
   scene.reset();
   EXPECT_EQ(e->get_scene(), nullptr);
+}
+
+TEST_F(SceneTest, PropertiesReadByNameRunTheirGetters) {
+  CV::screen = std::make_shared<Screen>();
+  auto back = probe("back", 5), front = probe("front", -2);
+  back->set_type("solide");
+  scene->add(back);
+  scene->add(front);
+  scene->updateLists();
+  scene->camera->setTo(7, 9);
+
+  struct Case {
+    const char* name;
+    rt::Value expected;
+  };
+  const Case cases[] = {
+      {"count", rt::Value(2)},
+      {"layers", rt::Value(2)},
+      {"uniqueTypes", rt::Value(1)},
+      {"layerNearest", rt::Value(5)},
+      {"layerFarthest", rt::Value(-2)},
+      {"first", rt::Value(std::static_pointer_cast<Entity>(back))},
+      {"nearest", rt::Value(std::static_pointer_cast<Entity>(back))},
+      {"farthest", rt::Value(std::static_pointer_cast<Entity>(front))},
+      {"mouseX", rt::Value(scene->get_mouseX())},
+      {"mouseY", rt::Value(scene->get_mouseY())},
+      {"sprite", rt::Value(scene->sprite)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rt::getField(*scene, c.name), c.expected) << c.name;
+  EXPECT_EQ(rt::getField(*back, "scene").object(), scene);
 }
 
 }  // namespace

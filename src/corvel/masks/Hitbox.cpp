@@ -75,8 +75,25 @@ int32_t Hitbox::set_height(int32_t value) {
   return _height;
 }
 
+namespace {
+
+// The box properties have no storage of their own names: both modes run the accessors.
+rt::Member boxProperty(int32_t (Hitbox::*getter)() const, int32_t (Hitbox::*setter)(int32_t)) {
+  rt::Member m;
+  m.get = [getter](rt::Object& o) { return rt::Value((static_cast<Hitbox&>(o).*getter)()); };
+  m.set = [setter](rt::Object& o, const rt::Value& v) { (static_cast<Hitbox&>(o).*setter)(v.toInt()); };
+  return m;
+}
+
+}  // namespace
+
 const rt::ClassInfo& Hitbox::staticClassInfo() {
-  static const rt::ClassInfo info("com.corvel.masks.Hitbox", &Mask::staticClassInfo());
+  static const rt::ClassInfo info("com.corvel.masks.Hitbox", &Mask::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+    c.addMember("x", boxProperty(&Hitbox::get_x, &Hitbox::set_x));
+    c.addMember("y", boxProperty(&Hitbox::get_y, &Hitbox::set_y));
+    c.addMember("width", boxProperty(&Hitbox::get_width, &Hitbox::set_width));
+    c.addMember("height", boxProperty(&Hitbox::get_height, &Hitbox::set_height));
+  });
   return info;
 }
 
