@@ -76,8 +76,10 @@ void Tweener::updateTweens() {
   std::shared_ptr<Tween> t = _tween;
   while (t) {
     std::shared_ptr<Tween> next = t->_next;
-    if (t->active) t->update();
-    if (t->_finish) t->finish();
+    if (t->active) {
+      t->update();
+      if (t->_finish) t->finish();
+    }
     t = std::move(next);
   }
 }

@@ -87,6 +87,20 @@ TEST_F(TweenerTest, CallbacksThatDropTweensMidWalkLeaveNothingDangling) {
   EXPECT_DOUBLE_EQ(older->_time, 0.1);
 }
 
+TEST_F(TweenerTest, WalkPassesOverInactiveTweensEvenWithAFinishPending) {
+  auto t = make("t", 0.1, TweenType::OneShot);
+  t->start();
+  t->update();  // advanced by hand to its end, then listed without a start
+  t->active = false;
+  ASSERT_TRUE(t->_finish);
+  owner->addTween(t);
+  log.clear();
+  owner->updateTweens();
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(owner->_tween, t);
+  EXPECT_EQ(t->_parent, owner.get());
+}
+
 TEST_F(TweenerTest, OneShotFinishingWithoutOwnerRunsItsCallback) {
   int calls = 0;
   auto t = std::make_shared<Tween>(0.1, TweenType::OneShot, [&](plinth::events::Event&) { ++calls; });
