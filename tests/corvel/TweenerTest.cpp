@@ -198,6 +198,21 @@ TEST_F(TweenerTest, ErrorsLeaveBothListsUnchanged) {
   EXPECT_EQ(testing_support::errorText([&] { owner->removeTween(a); }), "Core object does not contain Tween.");
 }
 
+TEST_F(TweenerTest, RemovingATweenPassedAsOneOfTheLinksItself) {
+  auto a = owner->addTween(make("a", 1));
+  auto b = owner->addTween(make("b", 1));
+  auto c = owner->addTween(make("c", 1));
+  EXPECT_EQ(owner->removeTween(owner->_tween), c);  // the head, by the owner's own field
+  EXPECT_EQ(owner->_tween, b);
+  EXPECT_EQ(b->_prev, nullptr);
+  EXPECT_EQ(b->_next, a);
+  EXPECT_EQ(b->_parent, owner.get());
+  EXPECT_EQ(owner->removeTween(b->_next), a);  // a neighbour's link
+  EXPECT_EQ(b->_next, nullptr);
+  EXPECT_EQ(a->_parent, nullptr);
+  EXPECT_EQ(c->_parent, nullptr);
+}
+
 TEST_F(TweenerTest, ClearTweensUnlinksEveryTween) {
   owner->clearTweens();
   EXPECT_FALSE(owner->get_hasTween());
@@ -231,6 +246,15 @@ TEST_F(TweenerTest, MembersByName) {
   EXPECT_EQ(t->_time, 0.5);
   EXPECT_EQ(rt::getField(*owner, "hasTween").toBool(), true);
   EXPECT_EQ(rt::getField(*t, "scale").toReal(), 0);
+  auto older = owner->addTween(make("u", 1));
+  owner->addTween(make("v", 1));
+  owner->removeTween(owner->_tween);
+  auto newer = owner->addTween(make("w", 1));
+  EXPECT_EQ(rt::getField(*t, "_parent").object(), owner);
+  EXPECT_EQ(rt::getField(*older, "_prev").object(), newer);
+  EXPECT_EQ(rt::getField(*older, "_next").object(), t);
+  EXPECT_TRUE(rt::getField(*t, "_next").isNull());
+  EXPECT_TRUE(rt::getField(*newer, "_prev").isNull());
 }
 
 }  // namespace
