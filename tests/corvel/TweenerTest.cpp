@@ -101,6 +101,23 @@ TEST_F(TweenerTest, WalkPassesOverInactiveTweensEvenWithAFinishPending) {
   EXPECT_EQ(t->_parent, owner.get());
 }
 
+TEST_F(TweenerTest, SuccessorMovedToAnotherOwnerMidWalkCarriesTheWalkThere) {
+  auto other = std::make_shared<Tweener>();
+  auto otherOld = other->addTween(make("otherOld", 10), true);
+  owner->addTween(make("older", 10), true);
+  auto moved = owner->addTween(make("moved", 10), true);
+  auto first = std::make_shared<Tween>(0.1, TweenType::OneShot, [&](plinth::events::Event&) {
+    owner->removeTween(moved);
+    other->addTween(moved, true);
+  });
+  owner->addTween(first, true);
+  log.clear();
+  owner->updateTweens();
+  // The walk follows the successor it had taken into its new list.
+  EXPECT_EQ(log, (std::vector<std::string>{"moved:start", "moved:update", "otherOld:update"}));
+  EXPECT_EQ(other->_tween, moved);
+}
+
 TEST_F(TweenerTest, OneShotFinishingWithoutOwnerRunsItsCallback) {
   int calls = 0;
   auto t = std::make_shared<Tween>(0.1, TweenType::OneShot, [&](plinth::events::Event&) { ++calls; });
