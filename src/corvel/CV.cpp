@@ -6,9 +6,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "corvel/Entity.hpp"
 #include "corvel/Position.hpp"
+#include "corvel/Scene.hpp"
 #include "corvel/Screen.hpp"
 #include "plinth/Lib.hpp"
+#include "plinth/display/BitmapData.hpp"
 #include "plinth/display/Stage.hpp"
 #include "rt/Int32.hpp"
 #include "rt/StdRandom.hpp"
@@ -54,9 +57,103 @@ void CV::initStatics() {
   entity = nullptr;
 }
 
+namespace {
+
+template <class T>
+void valueStatic(rt::ClassInfo& c, const char* name, T& field) {
+  c.addStatic(name, [&field] { return rt::Value(field); },
+              [&field](const rt::Value& v) {
+                if constexpr (std::is_same_v<T, double>) field = v.toReal();
+                else if constexpr (std::is_same_v<T, int32_t>) field = v.toInt();
+                else if constexpr (std::is_same_v<T, bool>) field = v.toBool();
+                else field = v.str();
+              });
+}
+
+template <class T>
+void objectStatic(rt::ClassInfo& c, const char* name, std::shared_ptr<T>& field) {
+  c.addStatic(name, [&field] { return rt::Value(field); },
+              [&field](const rt::Value& v) { field = rt::cast<T>(v.object()); });
+}
+
+template <class T>
+rt::Value linkValue(T* object) {
+  return object ? rt::Value(object->weak_from_this().lock()) : rt::Value();
+}
+
+std::shared_ptr<Scene> sceneOf(const rt::Value& v) { return rt::cast<Scene>(v.object()); }
+
+void addMembersByName(rt::ClassInfo& c) {
+  c.addStatic("VERSION", [] { return rt::Value(CV::VERSION); });
+  c.addStatic("INT_MIN_VALUE", [] { return rt::Value(CV::INT_MIN_VALUE); });
+  c.addStatic("INT_MAX_VALUE", [] { return rt::Value(CV::INT_MAX_VALUE); });
+  c.addStatic("blackColor", [] { return rt::Value(CV::blackColor); });
+  c.addStatic("NUMBER_MAX_VALUE", [] { return rt::Value(CV::get_NUMBER_MAX_VALUE()); });
+  c.addStatic("DEG", [] { return rt::Value(CV::get_DEG()); });
+  c.addStatic("RAD", [] { return rt::Value(CV::get_RAD()); });
+
+  valueStatic(c, "width", CV::width);
+  valueStatic(c, "height", CV::height);
+  valueStatic(c, "windowWidth", CV::windowWidth);
+  valueStatic(c, "windowHeight", CV::windowHeight);
+  valueStatic(c, "halfWidth", CV::halfWidth);
+  valueStatic(c, "halfHeight", CV::halfHeight);
+  objectStatic(c, "bounds", CV::bounds);
+  objectStatic(c, "screen", CV::screen);
+  objectStatic(c, "buffer", CV::buffer);
+  c.addStatic("stage", [] { return linkValue(CV::stage); });
+  c.addStatic("engine", [] { return linkValue(CV::engineDisplay()); });
+  valueStatic(c, "focused", CV::focused);
+  c.addStatic("fullscreen", [] { return rt::Value(CV::get_fullscreen()); },
+              [](const rt::Value& v) { CV::set_fullscreen(v.toBool()); });
+
+  valueStatic(c, "elapsed", CV::elapsed);
+  valueStatic(c, "rate", CV::rate);
+  valueStatic(c, "fixed", CV::fixed);
+  valueStatic(c, "assignedFrameRate", CV::assignedFrameRate);
+  valueStatic(c, "frameRate", CV::frameRate);
+  valueStatic(c, "_updateTime", CV::_updateTime);
+  valueStatic(c, "_renderTime", CV::_renderTime);
+  valueStatic(c, "_gameTime", CV::_gameTime);
+  valueStatic(c, "_systemTime", CV::_systemTime);
+  valueStatic(c, "_time", CV::_time);
+  c.addStatic("time", {}, [](const rt::Value& v) { CV::set_time(v.toReal()); });
+
+  c.addStatic("scene", [] { return rt::Value(CV::get_scene()); },
+              [](const rt::Value& v) { CV::set_scene(sceneOf(v)); });
+  c.addStatic("world", [] { return rt::Value(CV::get_world()); },
+              [](const rt::Value& v) { CV::set_world(sceneOf(v)); });
+  objectStatic(c, "camera", CV::camera);
+  objectStatic(c, "tweener", CV::tweener);
+  valueStatic(c, "defaultFont", CV::defaultFont);
+
+  c.addStatic("volume", [] { return rt::Value(CV::get_volume()); },
+              [](const rt::Value& v) { CV::set_volume(v.toReal()); });
+  c.addStatic("pan", [] { return rt::Value(CV::get_pan()); },
+              [](const rt::Value& v) { CV::set_pan(v.toReal()); });
+  valueStatic(c, "_volume", CV::_volume);
+  valueStatic(c, "_pan", CV::_pan);
+
+  c.addStatic("randomSeed", [] { return rt::Value(CV::randomSeed); },
+              [](const rt::Value& v) { CV::set_randomSeed(v.toInt()); });
+  valueStatic(c, "_seed", CV::_seed);
+  c.addStatic("random", [] { return rt::Value(CV::get_random()); });
+
+  objectStatic(c, "point", CV::point);
+  objectStatic(c, "point2", CV::point2);
+  objectStatic(c, "zero", CV::zero);
+  objectStatic(c, "rect", CV::rect);
+  objectStatic(c, "sprite", CV::sprite);
+  objectStatic(c, "entity", CV::entity);
+}
+
+}  // namespace
+
 const rt::ClassInfo& CV::staticClassInfo() {
-  static const rt::ClassInfo info("com.corvel.CV", &rt::Object::staticClassInfo(), {},
-                                  [](rt::ClassInfo& c) { c.initStatics = &CV::initStatics; });
+  static const rt::ClassInfo info("com.corvel.CV", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+    c.initStatics = &CV::initStatics;
+    addMembersByName(c);
+  });
   return info;
 }
 

@@ -25,6 +25,20 @@ const rt::ClassInfo& Tween::staticClassInfo() {
         type.get = [](rt::Object& o) { return rt::Value(static_cast<int32_t>(static_cast<Tween&>(o)._type)); };
         type.plainGet = type.get;
         c.addMember("_type", type);
+        // The links are the owner's to change; by name they can only be read.
+        auto link = [](auto read) {
+          rt::Member m;
+          m.get = [read](rt::Object& o) { return rt::Value(read(static_cast<Tween&>(o))); };
+          m.plainGet = m.get;
+          return m;
+        };
+        c.addMember("_parent", link([](Tween& t) {
+                      return t._parent ? t._parent->weak_from_this().lock() : std::shared_ptr<rt::Object>();
+                    }));
+        c.addMember("_prev", link([](Tween& t) {
+                      return t._prev ? t._prev->weak_from_this().lock() : std::shared_ptr<rt::Object>();
+                    }));
+        c.addMember("_next", link([](Tween& t) { return t._next; }));
       });
   return info;
 }

@@ -46,9 +46,11 @@ std::shared_ptr<Tween> Tweener::addTween(const std::shared_ptr<Tween>& t, bool s
   return t;
 }
 
-std::shared_ptr<Tween> Tweener::removeTween(const std::shared_ptr<Tween>& t) {
-  if (t->_parent != this) rt::fail(kNotOwned);
-  std::shared_ptr<Tween> keep = t;  // the list may hold the last reference
+std::shared_ptr<Tween> Tweener::removeTween(const std::shared_ptr<Tween>& tween) {
+  if (tween->_parent != this) rt::fail(kNotOwned);
+  // A copy: the argument may be one of the links rewritten below (the head, or
+  // a neighbour's `_next`), and the list may hold the last reference.
+  std::shared_ptr<Tween> t = tween;
   if (t->_next) t->_next->_prev = t->_prev;
   if (t->_prev) t->_prev->_next = t->_next;
   else _tween = t->_next;
@@ -56,7 +58,7 @@ std::shared_ptr<Tween> Tweener::removeTween(const std::shared_ptr<Tween>& t) {
   t->_next = nullptr;
   t->_parent = nullptr;
   t->active = false;
-  return keep;
+  return t;
 }
 
 void Tweener::clearTweens() {
@@ -76,8 +78,10 @@ void Tweener::updateTweens() {
   std::shared_ptr<Tween> t = _tween;
   while (t) {
     std::shared_ptr<Tween> next = t->_next;
-    if (t->active) t->update();
-    if (t->_finish) t->finish();
+    if (t->active) {
+      t->update();
+      if (t->_finish) t->finish();
+    }
     t = std::move(next);
   }
 }

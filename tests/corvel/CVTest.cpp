@@ -366,6 +366,29 @@ TEST_F(CVTest, SceneNeedsAnEngine) {
   EXPECT_THROW(CV::set_world(nullptr), rt::Error);
 }
 
+TEST_F(CVTest, MembersByNameRunTheirAccessors) {
+  const rt::ClassInfo& cv = CV::staticClassInfo();
+  cv.setStatic("volume", -2.0);
+  EXPECT_EQ(CV::_volume, 0);
+  cv.setStatic("pan", 5.0);
+  EXPECT_EQ(CV::_soundTransform->pan, 1);
+  cv.setStatic("randomSeed", 0);
+  EXPECT_EQ(cv.getStatic("_seed").toInt(), 1);
+  EXPECT_DOUBLE_EQ(cv.getStatic("random").toReal(), 16807 / 2147483647.0);
+  EXPECT_EQ(CV::_seed, 16807);
+  cv.setStatic("time", 4.5);
+  EXPECT_EQ(CV::_time, 4.5);
+  EXPECT_TRUE(cv.getStatic("time").isNull());  // written only
+  cv.setStatic("width", 320);
+  EXPECT_EQ(CV::width, 320);
+  EXPECT_EQ(cv.getStatic("defaultFont").str(), "font/04B_03__.ttf");
+  EXPECT_EQ(cv.getStatic("camera").object(), CV::camera);
+  EXPECT_EQ(cv.getStatic("NUMBER_MAX_VALUE").toReal(), 1.79e308);
+  EXPECT_TRUE(cv.getStatic("engine").isNull());
+  EXPECT_THROW(cv.getStatic("scene"), rt::Error);  // forwards to an engine not yet made
+  EXPECT_EQ(testing_support::errorText([&] { cv.setStatic("camera", cv.getStatic("rect")); }), "Invalid Cast");
+}
+
 TEST_F(CVTest, ClassValueRunsInitStatics) {
   EXPECT_EQ(CV::staticClassInfo().name(), "com.corvel.CV");
   CV::width = 12;

@@ -87,6 +87,37 @@ TEST_F(TweenerTest, CallbacksThatDropTweensMidWalkLeaveNothingDangling) {
   EXPECT_DOUBLE_EQ(older->_time, 0.1);
 }
 
+TEST_F(TweenerTest, WalkPassesOverInactiveTweensEvenWithAFinishPending) {
+  auto t = make("t", 0.1, TweenType::OneShot);
+  t->start();
+  t->update();  // advanced by hand to its end, then listed without a start
+  t->active = false;
+  ASSERT_TRUE(t->_finish);
+  owner->addTween(t);
+  log.clear();
+  owner->updateTweens();
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(owner->_tween, t);
+  EXPECT_EQ(t->_parent, owner.get());
+}
+
+TEST_F(TweenerTest, SuccessorMovedToAnotherOwnerMidWalkCarriesTheWalkThere) {
+  auto other = std::make_shared<Tweener>();
+  auto otherOld = other->addTween(make("otherOld", 10), true);
+  owner->addTween(make("older", 10), true);
+  auto moved = owner->addTween(make("moved", 10), true);
+  auto first = std::make_shared<Tween>(0.1, TweenType::OneShot, [&](plinth::events::Event&) {
+    owner->removeTween(moved);
+    other->addTween(moved, true);
+  });
+  owner->addTween(first, true);
+  log.clear();
+  owner->updateTweens();
+  // The walk follows the successor it had taken into its new list.
+  EXPECT_EQ(log, (std::vector<std::string>{"moved:start", "moved:update", "otherOld:update"}));
+  EXPECT_EQ(other->_tween, moved);
+}
+
 TEST_F(TweenerTest, OneShotFinishingWithoutOwnerRunsItsCallback) {
   int calls = 0;
   auto t = std::make_shared<Tween>(0.1, TweenType::OneShot, [&](plinth::events::Event&) { ++calls; });
@@ -184,6 +215,21 @@ TEST_F(TweenerTest, ErrorsLeaveBothListsUnchanged) {
   EXPECT_EQ(testing_support::errorText([&] { owner->removeTween(a); }), "Core object does not contain Tween.");
 }
 
+TEST_F(TweenerTest, RemovingATweenPassedAsOneOfTheLinksItself) {
+  auto a = owner->addTween(make("a", 1));
+  auto b = owner->addTween(make("b", 1));
+  auto c = owner->addTween(make("c", 1));
+  EXPECT_EQ(owner->removeTween(owner->_tween), c);  // the head, by the owner's own field
+  EXPECT_EQ(owner->_tween, b);
+  EXPECT_EQ(b->_prev, nullptr);
+  EXPECT_EQ(b->_next, a);
+  EXPECT_EQ(b->_parent, owner.get());
+  EXPECT_EQ(owner->removeTween(b->_next), a);  // a neighbour's link
+  EXPECT_EQ(b->_next, nullptr);
+  EXPECT_EQ(a->_parent, nullptr);
+  EXPECT_EQ(c->_parent, nullptr);
+}
+
 TEST_F(TweenerTest, ClearTweensUnlinksEveryTween) {
   owner->clearTweens();
   EXPECT_FALSE(owner->get_hasTween());
@@ -217,6 +263,15 @@ TEST_F(TweenerTest, MembersByName) {
   EXPECT_EQ(t->_time, 0.5);
   EXPECT_EQ(rt::getField(*owner, "hasTween").toBool(), true);
   EXPECT_EQ(rt::getField(*t, "scale").toReal(), 0);
+  auto older = owner->addTween(make("u", 1));
+  owner->addTween(make("v", 1));
+  owner->removeTween(owner->_tween);
+  auto newer = owner->addTween(make("w", 1));
+  EXPECT_EQ(rt::getField(*t, "_parent").object(), owner);
+  EXPECT_EQ(rt::getField(*older, "_prev").object(), newer);
+  EXPECT_EQ(rt::getField(*older, "_next").object(), t);
+  EXPECT_TRUE(rt::getField(*t, "_next").isNull());
+  EXPECT_TRUE(rt::getField(*newer, "_prev").isNull());
 }
 
 }  // namespace
