@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "rt/FieldMap.hpp"
 #include "rt/Value.hpp"
 
 namespace rt {
@@ -95,7 +96,7 @@ class Object : public std::enable_shared_from_this<Object> {
 class Record : public Object {
  public:
   const ClassInfo& classInfo() const override;
-  std::map<std::string, Value> fields;
+  FieldMap fields;
   std::string toString() const override;
 };
 

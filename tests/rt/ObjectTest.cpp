@@ -141,3 +141,13 @@ TEST(Value, TextOfValues) {
 }
 
 }  // namespace
+
+TEST(Record, FieldsKeepTheOrderTheyWereFirstWritten) {
+  rt::Record r;
+  for (const char* name : {"zeta", "alpha", "mid"}) rt::setField(r, name, 1.0);
+  rt::setField(r, "alpha", 2.0);
+  std::vector<std::string> names;
+  for (auto& [name, value] : r.fields) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"zeta", "alpha", "mid"}));
+  EXPECT_DOUBLE_EQ(rt::getField(r, "alpha").toReal(), 2);
+}
