@@ -15,7 +15,12 @@
 #include "corvel/masks/Masklist.hpp"
 #include "corvel/tweens/TweenEvent.hpp"
 #include "corvel/tweens/misc/Alarm.hpp"
+#include "corvel/tweens/misc/ColorTween.hpp"
 #include "corvel/tweens/misc/MultiVarTween.hpp"
+#include "corvel/tweens/misc/VarTween.hpp"
+#include "corvel/utils/Ease.hpp"
+#include "corvel/utils/ModlibInfo.hpp"
+#include "corvel/utils/ModlibInfoBuilder.hpp"
 #include "game/Main.hpp"
 #include "rt/Object.hpp"
 #include "shell/ApplicationMain.hpp"
@@ -27,7 +32,12 @@ void registerClasses() {
   using namespace corvel;
   registerEmbeddedResources();
   for (const rt::ClassInfo* c : {
+           &utils::ModlibInfo::staticClassInfo(),
+           &utils::ModlibInfoBuilder::staticClassInfo(),
+           &utils::Ease::staticClassInfo(),
+           &tweens::misc::VarTween::staticClassInfo(),
            &tweens::misc::MultiVarTween::staticClassInfo(),
+           &tweens::misc::ColorTween::staticClassInfo(),
            &tweens::misc::Alarm::staticClassInfo(),
            &tweens::TweenEvent::staticClassInfo(),
            &graphics::Graphiclist::staticClassInfo(),
