@@ -1,9 +1,8 @@
-#include "corvel/tweens/misc/Alarm.hpp"
-
 #include <gtest/gtest.h>
 
 #include "corvel/CV.hpp"
 #include "corvel/Tweener.hpp"
+#include "corvel/tweens/misc/Alarm.hpp"
 
 using corvel::CV;
 using corvel::TweenType;

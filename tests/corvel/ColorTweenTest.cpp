@@ -1,10 +1,9 @@
-#include "corvel/tweens/misc/ColorTween.hpp"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "corvel/CV.hpp"
+#include "corvel/tweens/misc/ColorTween.hpp"
 #include "corvel/utils/Ease.hpp"
 
 using corvel::CV;

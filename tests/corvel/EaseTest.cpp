@@ -1,8 +1,8 @@
-#include "corvel/utils/Ease.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "corvel/utils/Ease.hpp"
 
 using corvel::utils::Ease;
 
@@ -78,14 +78,14 @@ TEST(EaseTest, ValuesOfTheCurvedFamilies) {
 
 TEST(EaseTest, EveryCurveButTheExponentialsRunsFromZeroToOne) {
   const std::pair<const char*, double (*)(double)> curves[] = {
-      {"quadIn", Ease::quadIn},       {"quadOut", Ease::quadOut},       {"quadInOut", Ease::quadInOut},
-      {"cubeIn", Ease::cubeIn},       {"cubeOut", Ease::cubeOut},       {"cubeInOut", Ease::cubeInOut},
-      {"quartIn", Ease::quartIn},     {"quartOut", Ease::quartOut},     {"quartInOut", Ease::quartInOut},
-      {"quintIn", Ease::quintIn},     {"quintOut", Ease::quintOut},     {"quintInOut", Ease::quintInOut},
-      {"sineIn", Ease::sineIn},       {"sineOut", Ease::sineOut},       {"sineInOut", Ease::sineInOut},
-      {"bounceIn", Ease::bounceIn},   {"bounceOut", Ease::bounceOut},   {"bounceInOut", Ease::bounceInOut},
-      {"circIn", Ease::circIn},       {"circOut", Ease::circOut},       {"circInOut", Ease::circInOut},
-      {"backIn", Ease::backIn},       {"backOut", Ease::backOut},       {"backInOut", Ease::backInOut},
+      {"quadIn", Ease::quadIn},     {"quadOut", Ease::quadOut},     {"quadInOut", Ease::quadInOut},
+      {"cubeIn", Ease::cubeIn},     {"cubeOut", Ease::cubeOut},     {"cubeInOut", Ease::cubeInOut},
+      {"quartIn", Ease::quartIn},   {"quartOut", Ease::quartOut},   {"quartInOut", Ease::quartInOut},
+      {"quintIn", Ease::quintIn},   {"quintOut", Ease::quintOut},   {"quintInOut", Ease::quintInOut},
+      {"sineIn", Ease::sineIn},     {"sineOut", Ease::sineOut},     {"sineInOut", Ease::sineInOut},
+      {"bounceIn", Ease::bounceIn}, {"bounceOut", Ease::bounceOut}, {"bounceInOut", Ease::bounceInOut},
+      {"circIn", Ease::circIn},     {"circOut", Ease::circOut},     {"circInOut", Ease::circInOut},
+      {"backIn", Ease::backIn},     {"backOut", Ease::backOut},     {"backInOut", Ease::backInOut},
   };
   for (const auto& [name, fn] : curves) {
     EXPECT_NEAR(fn(0), 0, 1e-15) << name;

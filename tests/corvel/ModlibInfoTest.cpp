@@ -1,10 +1,9 @@
-#include "corvel/utils/ModlibInfo.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "corvel/CV.hpp"
+#include "corvel/utils/ModlibInfo.hpp"
 
 using corvel::utils::ModlibInfo;
 

@@ -1,5 +1,3 @@
-#include "corvel/tweens/misc/MultiVarTween.hpp"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 
 #include "corvel/CV.hpp"
 #include "corvel/Entity.hpp"
+#include "corvel/tweens/misc/MultiVarTween.hpp"
 #include "corvel/utils/Ease.hpp"
 #include "support/ErrorText.hpp"
 
@@ -66,7 +65,9 @@ TEST_F(MultiVarTweenTest, ValuesThatAreNotAnObjectAreRefusedAfterTheListsAreEmpt
 TEST_F(MultiVarTweenTest, ANonNumericFieldStopsTheListAtThePairsBeforeIt) {
   auto object = record({{"a", 1.0}, {"bad", std::numeric_limits<double>::quiet_NaN()}, {"c", 2.0}});
   auto t = std::make_shared<MultiVarTween>();
-  EXPECT_EQ(errorText([&] { t->tween(object, rt::Value(record({{"a", 3.0}, {"bad", 1.0}, {"c", 4.0}})), 1); }),
+  EXPECT_EQ(errorText([&] {
+              t->tween(object, rt::Value(record({{"a", 3.0}, {"bad", 1.0}, {"c", 4.0}})), 1);
+            }),
             "The property \"bad\" is not numeric.");
   EXPECT_EQ(t->_vars, (std::vector<std::string>{"a"}));
   EXPECT_FALSE(t->active);

@@ -1,5 +1,3 @@
-#include "corvel/tweens/misc/VarTween.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 
 #include "corvel/CV.hpp"
 #include "corvel/Entity.hpp"
+#include "corvel/tweens/misc/VarTween.hpp"
 #include "corvel/utils/Ease.hpp"
 #include "support/ErrorText.hpp"
 

@@ -24,17 +24,18 @@ double bounce(double t) {
 }  // namespace
 
 const rt::ClassInfo& Ease::staticClassInfo() {
-  static const rt::ClassInfo info("com.corvel.utils.Ease", &rt::Object::staticClassInfo(), {},
-                                  [](rt::ClassInfo& c) {
-                                    c.addStatic("PI", [] { return rt::Value(get_PI()); });
-                                    c.addStatic("PI2", [] { return rt::Value(get_PI2()); });
-                                    c.addStatic("EL", [] { return rt::Value(get_EL()); });
-                                    for (auto [name, field] : {std::pair{"B1", &B1}, {"B2", &B2}, {"B3", &B3},
-                                                               {"B4", &B4}, {"B5", &B5}, {"B6", &B6}})
-                                      c.addStatic(name, [field] { return rt::Value(*field); },
-                                                  [field](const rt::Value& v) { *field = v.toReal(); });
-                                    c.initStatics = &Ease::initStatics;
-                                  });
+  static const rt::ClassInfo info(
+      "com.corvel.utils.Ease", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        c.addStatic("PI", [] { return rt::Value(get_PI()); });
+        c.addStatic("PI2", [] { return rt::Value(get_PI2()); });
+        c.addStatic("EL", [] { return rt::Value(get_EL()); });
+        for (auto [name, field] :
+             {std::pair{"B1", &B1}, {"B2", &B2}, {"B3", &B3}, {"B4", &B4}, {"B5", &B5}, {"B6", &B6}})
+          c.addStatic(
+              name, [field] { return rt::Value(*field); },
+              [field](const rt::Value& v) { *field = v.toReal(); });
+        c.initStatics = &Ease::initStatics;
+      });
   return info;
 }
 

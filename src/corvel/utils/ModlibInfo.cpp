@@ -7,8 +7,9 @@ namespace corvel::utils {
 namespace {
 
 void recordStatic(rt::ClassInfo& c, const char* name, std::shared_ptr<rt::Record>& field) {
-  c.addStatic(name, [&field] { return rt::Value(field); },
-              [&field](const rt::Value& v) { field = rt::cast<rt::Record>(v.object()); });
+  c.addStatic(
+      name, [&field] { return rt::Value(field); },
+      [&field](const rt::Value& v) { field = rt::cast<rt::Record>(v.object()); });
 }
 
 std::shared_ptr<rt::Record> versions(std::initializer_list<const char*> packages) {

@@ -15,8 +15,8 @@ class ColorTween : public Tween {
 
   // Colours are 0xRRGGBB; higher bits are ignored. The start values are
   // readable as soon as this returns.
-  virtual void tween(double duration, int32_t fromColor, int32_t toColor, double fromAlpha = 1, double toAlpha = 1,
-                     Ease ease = nullptr);
+  virtual void tween(double duration, int32_t fromColor, int32_t toColor, double fromAlpha = 1,
+                     double toAlpha = 1, Ease ease = nullptr);
   void update() override;
 
   int32_t color = 0;

@@ -10,7 +10,9 @@ const rt::ClassInfo& MultiVarTween::staticClassInfo() {
       "com.corvel.tweens.misc.MultiVarTween", &Tween::staticClassInfo(), {}, [](rt::ClassInfo& c) {
         rt::Member object;
         object.get = [](rt::Object& o) { return rt::Value(static_cast<MultiVarTween&>(o)._object); };
-        object.set = [](rt::Object& o, const rt::Value& v) { static_cast<MultiVarTween&>(o)._object = v.object(); };
+        object.set = [](rt::Object& o, const rt::Value& v) {
+          static_cast<MultiVarTween&>(o)._object = v.object();
+        };
         object.plainGet = object.get;
         object.plainSet = object.set;
         c.addMember("_object", object);

@@ -11,7 +11,9 @@ const rt::ClassInfo& VarTween::staticClassInfo() {
       "com.corvel.tweens.misc.VarTween", &Tween::staticClassInfo(), {}, [](rt::ClassInfo& c) {
         rt::Member object;
         object.get = [](rt::Object& o) { return rt::Value(static_cast<VarTween&>(o)._object); };
-        object.set = [](rt::Object& o, const rt::Value& v) { static_cast<VarTween&>(o)._object = v.object(); };
+        object.set = [](rt::Object& o, const rt::Value& v) {
+          static_cast<VarTween&>(o)._object = v.object();
+        };
         object.plainGet = object.get;
         object.plainSet = object.set;
         c.addMember("_object", object);
@@ -22,8 +24,10 @@ const rt::ClassInfo& VarTween::staticClassInfo() {
         };
         property.set = [](rt::Object& o, const rt::Value& v) {
           auto& p = static_cast<VarTween&>(o)._property;
-          if (v.isNull()) p.reset();
-          else p = v.str();
+          if (v.isNull())
+            p.reset();
+          else
+            p = v.str();
         };
         property.plainGet = property.get;
         property.plainSet = property.set;
@@ -51,8 +55,8 @@ double VarTween::numericField(rt::Object* object, const std::string& property) {
   return value;
 }
 
-void VarTween::tween(std::shared_ptr<rt::Object> object, const std::string& property, double to, double duration,
-                     Ease ease) {
+void VarTween::tween(std::shared_ptr<rt::Object> object, const std::string& property, double to,
+                     double duration, Ease ease) {
   _object = std::move(object);
   _ease = std::move(ease);
   if (!_object) rt::fail(kNotAnObject);

@@ -18,8 +18,8 @@ class VarTween : public Tween {
   explicit VarTween(Callback complete = nullptr, TweenType type = TweenType::Persist);
 
   // Reads the start value now, then restarts the run.
-  virtual void tween(std::shared_ptr<rt::Object> object, const std::string& property, double to, double duration,
-                     Ease ease = nullptr);
+  virtual void tween(std::shared_ptr<rt::Object> object, const std::string& property, double to,
+                     double duration, Ease ease = nullptr);
   void update() override;
 
   // The current value of a field as a real, through its getter: a missing field
