@@ -103,8 +103,8 @@ class Scene : public Tweener {
   // Walks the segment with point tests every `precision` pixels, the end point excluded
   // unless the walk is coarse; with p, a hit refines in single steps and p receives the last
   // free position before the hit (the end point when nothing is hit).
-  virtual std::shared_ptr<Entity> collideLine(const std::string& type, int32_t fromX, int32_t fromY, int32_t toX,
-                                              int32_t toY, int32_t precision = 1,
+  virtual std::shared_ptr<Entity> collideLine(const std::string& type, int32_t fromX, int32_t fromY,
+                                              int32_t toX, int32_t toY, int32_t precision = 1,
                                               plinth::geom::Point* p = nullptr) const;
   virtual void collideRectInto(const std::string& type, double rX, double rY, double rWidth, double rHeight,
                                std::vector<std::shared_ptr<Entity>>& into) const;
@@ -124,7 +124,8 @@ class Scene : public Tweener {
   // Without hitboxes only candidates of the class are taken; with hitboxes the class is not
   // looked at, which is how the engine has always answered.
   virtual std::shared_ptr<Entity> nearestToClass(const std::string& type, const Entity& e,
-                                                 const rt::ClassInfo& classValue, bool useHitboxes = false) const;
+                                                 const rt::ClassInfo& classValue,
+                                                 bool useHitboxes = false) const;
   virtual std::shared_ptr<Entity> nearestToPoint(const std::string& type, double x, double y,
                                                  bool useHitboxes = false) const;
 

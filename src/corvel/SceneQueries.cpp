@@ -132,7 +132,8 @@ std::shared_ptr<Entity> Scene::nearestToRect(const std::string& type, double x, 
   return nearest;
 }
 
-std::shared_ptr<Entity> Scene::nearestToEntity(const std::string& type, const Entity& e, bool useHitboxes) const {
+std::shared_ptr<Entity> Scene::nearestToEntity(const std::string& type, const Entity& e,
+                                               bool useHitboxes) const {
   const double left = e.get_x() - e.originX, top = e.get_y() - e.originY;
   if (useHitboxes) return nearestToRect(type, left, top, e.width, e.height);
   auto list = _types.find(type);
@@ -167,7 +168,8 @@ std::shared_ptr<Entity> Scene::nearestToClass(const std::string& type, const Ent
   return nearest;
 }
 
-std::shared_ptr<Entity> Scene::nearestToPoint(const std::string& type, double x, double y, bool useHitboxes) const {
+std::shared_ptr<Entity> Scene::nearestToPoint(const std::string& type, double x, double y,
+                                              bool useHitboxes) const {
   auto list = _types.find(type);
   if (list == _types.end()) return nullptr;
   double best = kFarAway;

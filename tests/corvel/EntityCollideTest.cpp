@@ -78,8 +78,8 @@ TEST_F(EntityCollideTest, CollidePointOwnsTheLeftAndTopEdgesOnly) {
   struct Case {
     double px, py;
     bool hit;
-  } const cases[] = {{8, 7, true},      {12.99, 10.99, true}, {13, 11, false}, {13, 7, false},
-                     {8, 11, false},    {7.99, 7, false},     {8, 6.99, false}};
+  } const cases[] = {{8, 7, true},   {12.99, 10.99, true}, {13, 11, false}, {13, 7, false},
+                     {8, 11, false}, {7.99, 7, false},     {8, 6.99, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.px << "," << c.py);
     EXPECT_EQ(e.collidePoint(e.x, e.y, c.px, c.py), c.hit);
@@ -93,8 +93,9 @@ TEST_F(EntityCollideTest, TypeListOrderBeatsDistance) {
   EXPECT_EQ(mover->collideTypes(SolidType{"a", "c", "b"}, 0, 0), far);
   EXPECT_EQ(mover->collideTypes(SolidType{"b", "c"}, 0, 0), near);
   EXPECT_EQ(mover->collideTypes(SolidType{"a"}, 0, 0), nullptr);
-  EXPECT_EQ(mover->collideTypes(SolidType(SolidType::Names(std::make_shared<std::vector<std::string>>())), 0, 0),
-            nullptr);
+  EXPECT_EQ(
+      mover->collideTypes(SolidType(SolidType::Names(std::make_shared<std::vector<std::string>>())), 0, 0),
+      nullptr);
   EXPECT_EQ(mover->collideTypes(SolidType(SolidType::Names()), 0, 0), nullptr);
 }
 
