@@ -5,6 +5,7 @@
 #include "corvel/Entity.hpp"
 #include "corvel/Scene.hpp"
 #include "corvel/masks/Hitbox.hpp"
+#include "rt/Error.hpp"
 
 namespace corvel {
 namespace {
@@ -169,6 +170,44 @@ TEST_F(EntityCollideTest, TheSpareEntityIsLentAndGivenBack) {
   EXPECT_EQ(CV::entity->y, 8);
   EXPECT_EQ(CV::entity->width, 3);
   EXPECT_EQ(CV::entity->height, 4);
+}
+
+// A mask whose test first runs another query through the spare entity, or throws.
+class NestingMask : public Mask {
+ public:
+  std::function<void()> before;
+  NestingMask() {
+    _check["com.corvel.Mask"] = [this](Mask& other) {
+      if (before) before();
+      return overlap(parentHitbox(), other.parentHitbox());
+    };
+  }
+};
+
+TEST_F(EntityCollideTest, NestedQueriesGiveBackWhatTheyBorrowed) {
+  auto inner = std::make_shared<Entity>();
+  inner->set_mask(std::make_shared<Hitbox>(10, 10));
+  auto mask = std::make_shared<NestingMask>();
+  auto outer = std::make_shared<Entity>(3, 4);
+  outer->setHitbox(10, 10);
+  outer->set_mask(mask);
+  int32_t depth = 0;
+  mask->before = [&] {
+    // Moves the spare to (55, 55), then probes the outer entity itself again at (30, 30).
+    EXPECT_TRUE(inner->collidePoint(50, 50, 55, 55));
+    if (depth++ == 0) {
+      EXPECT_TRUE(outer->collideRect(30, 30, 35, 35, 1, 1));
+    }
+  };
+  EXPECT_TRUE(outer->collideRect(0, 0, 8, 8, 1, 1));
+  EXPECT_EQ(depth, 2);
+  EXPECT_EQ(outer->x, 3);
+  EXPECT_EQ(outer->y, 4);
+  mask->before = [] { throw rt::Error("mask failed"); };
+  EXPECT_THROW(outer->collidePoint(0, 0, 1, 1), rt::Error);
+  EXPECT_EQ(outer->x, 3);
+  EXPECT_EQ(outer->y, 4);
+  EXPECT_EQ(CV::entity->width, 0);
 }
 
 TEST_F(EntityCollideTest, MasksOfACameraFollowerSeeTheProbeOnce) {
