@@ -152,6 +152,16 @@ void StageRenderer::drawQuad(SDL_Texture* texture, double x, double y, double w,
                              double alpha) {
   SDL_Color color{255, 255, 255, toByte(alpha)};
   if (color.a == 0) return;
+  if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
+    // Unrotated quads take the copy path, which samples texels exactly; the
+    // software renderer's triangles stretch a texture by about one texel.
+    SDL_FRect dst{static_cast<float>(m.transformX(x, y)), static_cast<float>(m.transformY(x, y)),
+                  static_cast<float>(w * m.a), static_cast<float>(h * m.d)};
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return;
+  }
   SDL_Vertex corners[4] = {vertex(m, x, y, color, 0, 0), vertex(m, x + w, y, color, 1, 0),
                            vertex(m, x, y + h, color, 0, 1), vertex(m, x + w, y + h, color, 1, 1)};
   std::vector<SDL_Vertex> vertices;
