@@ -1,10 +1,9 @@
-#include "corvel/utils/Gesture.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "InputFixture.hpp"
+#include "corvel/utils/Gesture.hpp"
 
 using corvel::utils::Gesture;
 using corvel::utils::GestureMode;
@@ -98,7 +97,7 @@ TEST_F(GestureTest, AMovedFingerIsAMoveFromItsStart) {
   EXPECT_EQ(move->magnitude, 10);
   EXPECT_EQ(move->get_distance(), 10);
   EXPECT_EQ(move->get_velocity(), 0);  // no time yet
-  frame();  // ends the press
+  frame();                             // ends the press
   frame();
   EXPECT_NEAR(move->get_velocity(), 10 / move->time, 1e-12);
   EXPECT_EQ(move->get_angle(), 0);

@@ -1,5 +1,3 @@
-#include "corvel/utils/Input.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "InputFixture.hpp"
 #include "corvel/debug/Console.hpp"
+#include "corvel/utils/Input.hpp"
 #include "corvel/utils/Key.hpp"
 
 using corvel::utils::InputType;
@@ -72,7 +71,8 @@ TEST_F(InputTest, ShiftAndCapsLockCancelOut) {
     bool shift, caps;
     const char* typed;
   };
-  for (Case c : {Case{false, false, "q"}, Case{true, true, "q"}, Case{true, false, "Q"}, Case{false, true, "Q"}}) {
+  for (Case c :
+       {Case{false, false, "q"}, Case{true, true, "q"}, Case{true, false, "Q"}, Case{false, true, "Q"}}) {
     Input::keyString.clear();
     if (c.caps) keyDown(Key::CAPS_LOCK, 0);
     keyDown(Key::Q, c.shift ? 'Q' : 'q', c.shift);
@@ -137,7 +137,8 @@ TEST_F(InputTest, NativeKeyPairsAreCorrected) {
   // without a character are the native function and arrow keys.
   for (Case c : {Case{'p', 80, 80}, Case{'P', 80, 80}, Case{'f', 70, 70}, Case{0, 80, 112}, Case{0, 90, 122},
                  Case{0, 70, 39}, Case{0, 64, 45}, Case{0, 266, 46}, Case{46, 266, 110}, Case{123, 222, 219},
-                 Case{49, 65, 97}, Case{57, 73, 105}, Case{49, 38, 49}, Case{0, 38, 38}, Case{0, 16777234, 16777234}}) {
+                 Case{49, 65, 97}, Case{57, 73, 105}, Case{49, 38, 49}, Case{0, 38, 38},
+                 Case{0, 16777234, 16777234}}) {
     plinth::events::KeyboardEvent e(plinth::events::KeyboardEvent::KEY_DOWN, c.keyCode, c.charCode);
     EXPECT_EQ(Input::keyCode(e), c.code) << c.charCode << "_" << c.keyCode;
   }
@@ -227,9 +228,10 @@ TEST(KeyTest, NamesOfKeys) {
     int32_t code;
     const char* name;
   };
-  for (Case c : {Case{-1, ""}, Case{65, "A"}, Case{90, "Z"}, Case{112, "F1"}, Case{126, "F15"}, Case{96, "NUMPAD 0"},
-                 Case{105, "NUMPAD 9"}, Case{20, "CAPS LOCK"}, Case{33, "PAGE UP"}, Case{108, "NUMPAD ENTER"},
-                 Case{192, "~"}, Case{219, "{"}, Case{221, "}"}, Case{48, "0"}, Case{59, ";"}})
+  for (Case c :
+       {Case{-1, ""}, Case{65, "A"}, Case{90, "Z"}, Case{112, "F1"}, Case{126, "F15"}, Case{96, "NUMPAD 0"},
+        Case{105, "NUMPAD 9"}, Case{20, "CAPS LOCK"}, Case{33, "PAGE UP"}, Case{108, "NUMPAD ENTER"},
+        Case{192, "~"}, Case{219, "{"}, Case{221, "}"}, Case{48, "0"}, Case{59, ";"}})
     EXPECT_EQ(Key::nameOfKey(c.code), c.name) << c.code;
   EXPECT_EQ(Key::nameOfKey(15), std::string(1, '\x0f'));
   EXPECT_EQ(Key::staticClassInfo().getStatic("NUMPAD_MULTIPLY").toInt(), 106);

@@ -1,8 +1,7 @@
-#include "corvel/utils/Joystick.hpp"
-
 #include <gtest/gtest.h>
 
 #include "InputFixture.hpp"
+#include "corvel/utils/Joystick.hpp"
 
 using corvel::utils::JoyButtonState;
 using corvel::utils::Joystick;

@@ -1,10 +1,9 @@
-#include "corvel/utils/Touch.hpp"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "InputFixture.hpp"
+#include "corvel/utils/Touch.hpp"
 
 using corvel::CV;
 using plinth::events::TouchEvent;

@@ -1,5 +1,3 @@
-#include "plinth/sdl/SdlInput.hpp"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +12,7 @@
 #include "plinth/events/KeyboardEvent.hpp"
 #include "plinth/events/MouseEvent.hpp"
 #include "plinth/events/TouchEvent.hpp"
+#include "plinth/sdl/SdlInput.hpp"
 #include "plinth/sdl/SdlWindow.hpp"
 #include "plinth/ui/Mouse.hpp"
 
@@ -33,20 +32,21 @@ TEST(SdlInputKeysTest, KeysGetTheEngineCodes) {
     SDL_Scancode scancode;
     int32_t code;
   };
-  for (Case c : {Case{SDLK_a, SDL_SCANCODE_A, 65}, Case{SDLK_p, SDL_SCANCODE_P, 80}, Case{SDLK_z, SDL_SCANCODE_Z, 90},
-                 Case{SDLK_0, SDL_SCANCODE_0, 48}, Case{SDLK_9, SDL_SCANCODE_9, 57},
-                 // a layout whose digit row types symbols
-                 Case{SDLK_AMPERSAND, SDL_SCANCODE_1, 49}, Case{SDLK_LEFT, SDL_SCANCODE_LEFT, 37},
-                 Case{SDLK_UP, SDL_SCANCODE_UP, 38}, Case{SDLK_RIGHT, SDL_SCANCODE_RIGHT, 39},
-                 Case{SDLK_DOWN, SDL_SCANCODE_DOWN, 40}, Case{SDLK_SPACE, SDL_SCANCODE_SPACE, 32},
-                 Case{SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 27}, Case{SDLK_TAB, SDL_SCANCODE_TAB, 9},
-                 Case{SDLK_RETURN, SDL_SCANCODE_RETURN, 13}, Case{SDLK_F1, SDL_SCANCODE_F1, 112},
-                 Case{SDLK_F12, SDL_SCANCODE_F12, 123}, Case{SDLK_F15, SDL_SCANCODE_F15, 126},
-                 Case{SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 16}, Case{SDLK_RCTRL, SDL_SCANCODE_RCTRL, 17},
-                 Case{SDLK_CAPSLOCK, SDL_SCANCODE_CAPSLOCK, 20}, Case{SDLK_KP_0, SDL_SCANCODE_KP_0, 96},
-                 Case{SDLK_KP_7, SDL_SCANCODE_KP_7, 103}, Case{SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 108},
-                 Case{SDLK_APPLICATION, SDL_SCANCODE_APPLICATION, 16777234},
-                 Case{SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, 219}, Case{SDLK_MUTE, SDL_SCANCODE_MUTE, 0}})
+  for (Case c :
+       {Case{SDLK_a, SDL_SCANCODE_A, 65}, Case{SDLK_p, SDL_SCANCODE_P, 80}, Case{SDLK_z, SDL_SCANCODE_Z, 90},
+        Case{SDLK_0, SDL_SCANCODE_0, 48}, Case{SDLK_9, SDL_SCANCODE_9, 57},
+        // a layout whose digit row types symbols
+        Case{SDLK_AMPERSAND, SDL_SCANCODE_1, 49}, Case{SDLK_LEFT, SDL_SCANCODE_LEFT, 37},
+        Case{SDLK_UP, SDL_SCANCODE_UP, 38}, Case{SDLK_RIGHT, SDL_SCANCODE_RIGHT, 39},
+        Case{SDLK_DOWN, SDL_SCANCODE_DOWN, 40}, Case{SDLK_SPACE, SDL_SCANCODE_SPACE, 32},
+        Case{SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 27}, Case{SDLK_TAB, SDL_SCANCODE_TAB, 9},
+        Case{SDLK_RETURN, SDL_SCANCODE_RETURN, 13}, Case{SDLK_F1, SDL_SCANCODE_F1, 112},
+        Case{SDLK_F12, SDL_SCANCODE_F12, 123}, Case{SDLK_F15, SDL_SCANCODE_F15, 126},
+        Case{SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 16}, Case{SDLK_RCTRL, SDL_SCANCODE_RCTRL, 17},
+        Case{SDLK_CAPSLOCK, SDL_SCANCODE_CAPSLOCK, 20}, Case{SDLK_KP_0, SDL_SCANCODE_KP_0, 96},
+        Case{SDLK_KP_7, SDL_SCANCODE_KP_7, 103}, Case{SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 108},
+        Case{SDLK_APPLICATION, SDL_SCANCODE_APPLICATION, 16777234},
+        Case{SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, 219}, Case{SDLK_MUTE, SDL_SCANCODE_MUTE, 0}})
     EXPECT_EQ(SdlInput::keyCodeOf(c.key, c.scancode), c.code) << SDL_GetKeyName(c.key);
 }
 
@@ -86,18 +86,19 @@ struct SdlInputTest : ::testing::Test {
                                    MouseEvent::MIDDLE_MOUSE_UP, MouseEvent::MOUSE_WHEEL})
             stage->addEventListener(type, [this](Event& e) {
               auto& m = static_cast<MouseEvent&>(e);
-              log.push_back(m.type + " " + std::to_string(int(m.stageX)) + "," + std::to_string(int(m.stageY)) +
+              log.push_back(m.type + " " + std::to_string(int(m.stageX)) + "," +
+                            std::to_string(int(m.stageY)) +
                             (m.type == MouseEvent::MOUSE_WHEEL ? " " + std::to_string(m.delta) : ""));
             });
           for (const char* type : {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_MOVE, TouchEvent::TOUCH_END})
             stage->addEventListener(type, [this](Event& e) {
               auto& t = static_cast<TouchEvent&>(e);
-              log.push_back(t.type + " " + std::to_string(t.touchPointID) + " " + std::to_string(int(t.stageX)) +
-                            "," + std::to_string(int(t.stageY)));
+              log.push_back(t.type + " " + std::to_string(t.touchPointID) + " " +
+                            std::to_string(int(t.stageX)) + "," + std::to_string(int(t.stageY)));
             });
-          for (const char* type : {JoystickEvent::DEVICE_ADDED, JoystickEvent::DEVICE_REMOVED,
-                                   JoystickEvent::BUTTON_DOWN, JoystickEvent::BUTTON_UP, JoystickEvent::AXIS_MOVE,
-                                   JoystickEvent::HAT_MOVE})
+          for (const char* type :
+               {JoystickEvent::DEVICE_ADDED, JoystickEvent::DEVICE_REMOVED, JoystickEvent::BUTTON_DOWN,
+                JoystickEvent::BUTTON_UP, JoystickEvent::AXIS_MOVE, JoystickEvent::HAT_MOVE})
             stage->addEventListener(type, [this](Event& e) {
               auto& j = static_cast<JoystickEvent&>(e);
               std::string line = j.type + " " + std::to_string(j.device);
@@ -105,7 +106,8 @@ struct SdlInputTest : ::testing::Test {
                 line += " " + std::to_string(j.id);
               if (j.type == JoystickEvent::AXIS_MOVE)
                 line += " " + std::to_string(j.axis.size()) + " " + std::to_string(j.axis.at(j.id));
-              if (j.type == JoystickEvent::HAT_MOVE) line += " " + std::to_string(int(j.x)) + "," + std::to_string(int(j.y));
+              if (j.type == JoystickEvent::HAT_MOVE)
+                line += " " + std::to_string(int(j.x)) + "," + std::to_string(int(j.y));
               log.push_back(line);
             });
           auto count = std::make_shared<int>(0);
@@ -114,7 +116,8 @@ struct SdlInputTest : ::testing::Test {
         400, 300);
   }
 
-  static void pushKey(Uint32 type, SDL_Keycode key, SDL_Scancode scancode, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+  static void pushKey(Uint32 type, SDL_Keycode key, SDL_Scancode scancode, Uint16 mod = KMOD_NONE,
+                      Uint8 repeat = 0) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = key;
@@ -168,8 +171,9 @@ TEST_F(SdlInputTest, MouseButtonsAndTheWheelBecomeStageEvents) {
     wheel.wheel.x = 3;
     SDL_PushEvent(&wheel);
   });
-  EXPECT_EQ(log, (std::vector<std::string>{"mouseDown 10,20", "mouseUp 11,21", "rightMouseDown 12,22",
-                                           "middleMouseUp 13,23", "mouseWheel 13,23 -2", "mouseWheel 13,23 -1"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"mouseDown 10,20", "mouseUp 11,21", "rightMouseDown 12,22",
+                                      "middleMouseUp 13,23", "mouseWheel 13,23 -2", "mouseWheel 13,23 -1"}));
 }
 
 TEST_F(SdlInputTest, FingersArePlacedOnTheWindowAndNumberedFromZero) {
@@ -191,8 +195,8 @@ TEST_F(SdlInputTest, FingersArePlacedOnTheWindowAndNumberedFromZero) {
     finger(SDL_FINGERMOTION, 555, 0, 0);  // never began
     finger(SDL_FINGERDOWN, 902, 0, 0);    // takes the freed number
   });
-  EXPECT_EQ(log, (std::vector<std::string>{"touchBegin 0 200,150", "touchBegin 1 100,0", "touchMove 0 400,300",
-                                           "touchEnd 0 400,300", "touchBegin 0 0,0"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"touchBegin 0 200,150", "touchBegin 1 100,0",
+                                           "touchMove 0 400,300", "touchEnd 0 400,300", "touchBegin 0 0,0"}));
 }
 
 TEST_F(SdlInputTest, AVirtualControllerArrivesReportsAndLeaves) {

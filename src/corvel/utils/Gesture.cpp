@@ -14,22 +14,29 @@ double fromStart(const Touch& t) { return std::hypot(t.x - t.startX, t.y - t.sta
 }  // namespace
 
 const rt::ClassInfo& Gesture::staticClassInfo() {
-  static const rt::ClassInfo info("com.corvel.utils.Gesture", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
-    c.initStatics = &Gesture::initStatics;
-    auto real = [&c](const char* name, double& field) {
-      c.addStatic(name, [&field] { return rt::Value(field); }, [&field](const rt::Value& v) { field = v.toReal(); });
-    };
-    real("longPressTime", longPressTime);
-    real("doubleTapTime", doubleTapTime);
-    real("deadZone", deadZone);
-    real("_lastTap", _lastTap);
-    c.addStatic("enabled", [] { return rt::Value(enabled); }, [](const rt::Value& v) { enabled = v.toBool(); });
-    c.addStatic("mode", [] { return mode ? rt::Value(static_cast<int32_t>(*mode)) : rt::Value(); },
-                [](const rt::Value& v) {
-                  if (v.isNull()) mode.reset();
-                  else mode = static_cast<GestureMode>(std::clamp(v.toInt(), 0, 5));
-                });
-  });
+  static const rt::ClassInfo info(
+      "com.corvel.utils.Gesture", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        c.initStatics = &Gesture::initStatics;
+        auto real = [&c](const char* name, double& field) {
+          c.addStatic(
+              name, [&field] { return rt::Value(field); },
+              [&field](const rt::Value& v) { field = v.toReal(); });
+        };
+        real("longPressTime", longPressTime);
+        real("doubleTapTime", doubleTapTime);
+        real("deadZone", deadZone);
+        real("_lastTap", _lastTap);
+        c.addStatic(
+            "enabled", [] { return rt::Value(enabled); }, [](const rt::Value& v) { enabled = v.toBool(); });
+        c.addStatic(
+            "mode", [] { return mode ? rt::Value(static_cast<int32_t>(*mode)) : rt::Value(); },
+            [](const rt::Value& v) {
+              if (v.isNull())
+                mode.reset();
+              else
+                mode = static_cast<GestureMode>(std::clamp(v.toInt(), 0, 5));
+            });
+      });
   return info;
 }
 
@@ -125,8 +132,10 @@ void Gesture::update() {
       break;
     case GestureMode::SINGLE_TOUCH:
       if (n == 1) {
-        if (fromStart(*first) > deadZone) mode = GestureMode::SINGLE_MOVE;
-        else if (first->time >= longPressTime) start(LONG_PRESS, first->x, first->y);
+        if (fromStart(*first) > deadZone)
+          mode = GestureMode::SINGLE_MOVE;
+        else if (first->time >= longPressTime)
+          start(LONG_PRESS, first->x, first->y);
       } else if (n == 0) {
         mode = GestureMode::READY;
         // The lifted finger is dropped only after this update; without it
@@ -172,7 +181,8 @@ void Gesture::update() {
       } else {
         mode = n == 1 ? GestureMode::FINISHED : GestureMode::READY;
         if (!isActive(PINCH) && first && second)
-          start(TWO_FINGER_TAP, (first->startX - second->startX) * 0.5, (first->startY - second->startY) * 0.5);
+          start(TWO_FINGER_TAP, (first->startX - second->startX) * 0.5,
+                (first->startY - second->startY) * 0.5);
         finishAll();
       }
       break;

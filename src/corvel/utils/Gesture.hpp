@@ -49,7 +49,8 @@ class Gesture {
   // The record while active, otherwise none.
   static std::shared_ptr<GestureType> get(int32_t type);
   // Starts the kind unless it is already active.
-  static void start(int32_t type, std::optional<double> x = std::nullopt, std::optional<double> y = std::nullopt);
+  static void start(int32_t type, std::optional<double> x = std::nullopt,
+                    std::optional<double> y = std::nullopt);
   static void finish(int32_t type);
   static void finishAll();
   static std::shared_ptr<Touch> getTouch(const std::map<int32_t, std::shared_ptr<Touch>>& touches,

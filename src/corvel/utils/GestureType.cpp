@@ -52,9 +52,12 @@ double GestureType::get_distance() const {
 double GestureType::get_velocity() const { return time == 0 ? 0 : get_distance() / time; }
 
 void GestureType::update() {
-  if (pressed) pressed = false;
-  else if (released) reset();
-  else if (active) time += CV::elapsed;
+  if (pressed)
+    pressed = false;
+  else if (released)
+    reset();
+  else if (active)
+    time += CV::elapsed;
 }
 
 }  // namespace corvel::utils

@@ -37,8 +37,10 @@ plinth::events::Listener handler(void (*handle)(const E&)) {
 }
 
 void record(std::vector<int32_t>& list, int32_t& count, int32_t code) {
-  if (static_cast<size_t>(count) < list.size()) list[static_cast<size_t>(count)] = code;
-  else list.push_back(code);
+  if (static_cast<size_t>(count) < list.size())
+    list[static_cast<size_t>(count)] = code;
+  else
+    list.push_back(code);
   ++count;
 }
 
@@ -49,12 +51,16 @@ void clearEdges(std::vector<int32_t>& list, int32_t& count) {
 
 template <class T>
 void valueStatic(rt::ClassInfo& c, const char* name, T& field) {
-  c.addStatic(name, [&field] { return rt::Value(field); },
-              [&field](const rt::Value& v) {
-                if constexpr (std::is_same_v<T, int32_t>) field = v.toInt();
-                else if constexpr (std::is_same_v<T, bool>) field = v.toBool();
-                else field = v.str();
-              });
+  c.addStatic(
+      name, [&field] { return rt::Value(field); },
+      [&field](const rt::Value& v) {
+        if constexpr (std::is_same_v<T, int32_t>)
+          field = v.toInt();
+        else if constexpr (std::is_same_v<T, bool>)
+          field = v.toBool();
+        else
+          field = v.str();
+      });
 }
 
 double fullScale(double Screen::*scale) { return CV::screen ? (*CV::screen).*scale : 1.0; }
@@ -62,36 +68,37 @@ double fullScale(double Screen::*scale) { return CV::screen ? (*CV::screen).*sca
 }  // namespace
 
 const rt::ClassInfo& Input::staticClassInfo() {
-  static const rt::ClassInfo info("com.corvel.utils.Input", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
-    c.initStatics = &Input::initStatics;
-    valueStatic(c, "keyString", keyString);
-    valueStatic(c, "lastKey", lastKey);
-    valueStatic(c, "mouseDown", mouseDown);
-    valueStatic(c, "mouseUp", mouseUp);
-    valueStatic(c, "mousePressed", mousePressed);
-    valueStatic(c, "mouseReleased", mouseReleased);
-    valueStatic(c, "rightMouseDown", rightMouseDown);
-    valueStatic(c, "rightMouseUp", rightMouseUp);
-    valueStatic(c, "rightMousePressed", rightMousePressed);
-    valueStatic(c, "rightMouseReleased", rightMouseReleased);
-    valueStatic(c, "middleMouseDown", middleMouseDown);
-    valueStatic(c, "middleMouseUp", middleMouseUp);
-    valueStatic(c, "middleMousePressed", middleMousePressed);
-    valueStatic(c, "middleMouseReleased", middleMouseReleased);
-    valueStatic(c, "mouseWheel", mouseWheel);
-    valueStatic(c, "multiTouchSupported", multiTouchSupported);
-    valueStatic(c, "_enabled", _enabled);
-    valueStatic(c, "_keyNum", _keyNum);
-    valueStatic(c, "_pressNum", _pressNum);
-    valueStatic(c, "_releaseNum", _releaseNum);
-    valueStatic(c, "_mouseWheelDelta", _mouseWheelDelta);
-    c.addStatic("mouseX", [] { return rt::Value(get_mouseX()); });
-    c.addStatic("mouseY", [] { return rt::Value(get_mouseY()); });
-    c.addStatic("mouseStageX", [] { return rt::Value(get_mouseStageX()); });
-    c.addStatic("mouseStageY", [] { return rt::Value(get_mouseStageY()); });
-    c.addStatic("mouseWheelDelta", [] { return rt::Value(get_mouseWheelDelta()); });
-    c.addStatic("joysticks", [] { return rt::Value(get_joysticks()); });
-  });
+  static const rt::ClassInfo info(
+      "com.corvel.utils.Input", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        c.initStatics = &Input::initStatics;
+        valueStatic(c, "keyString", keyString);
+        valueStatic(c, "lastKey", lastKey);
+        valueStatic(c, "mouseDown", mouseDown);
+        valueStatic(c, "mouseUp", mouseUp);
+        valueStatic(c, "mousePressed", mousePressed);
+        valueStatic(c, "mouseReleased", mouseReleased);
+        valueStatic(c, "rightMouseDown", rightMouseDown);
+        valueStatic(c, "rightMouseUp", rightMouseUp);
+        valueStatic(c, "rightMousePressed", rightMousePressed);
+        valueStatic(c, "rightMouseReleased", rightMouseReleased);
+        valueStatic(c, "middleMouseDown", middleMouseDown);
+        valueStatic(c, "middleMouseUp", middleMouseUp);
+        valueStatic(c, "middleMousePressed", middleMousePressed);
+        valueStatic(c, "middleMouseReleased", middleMouseReleased);
+        valueStatic(c, "mouseWheel", mouseWheel);
+        valueStatic(c, "multiTouchSupported", multiTouchSupported);
+        valueStatic(c, "_enabled", _enabled);
+        valueStatic(c, "_keyNum", _keyNum);
+        valueStatic(c, "_pressNum", _pressNum);
+        valueStatic(c, "_releaseNum", _releaseNum);
+        valueStatic(c, "_mouseWheelDelta", _mouseWheelDelta);
+        c.addStatic("mouseX", [] { return rt::Value(get_mouseX()); });
+        c.addStatic("mouseY", [] { return rt::Value(get_mouseY()); });
+        c.addStatic("mouseStageX", [] { return rt::Value(get_mouseStageX()); });
+        c.addStatic("mouseStageY", [] { return rt::Value(get_mouseStageY()); });
+        c.addStatic("mouseWheelDelta", [] { return rt::Value(get_mouseWheelDelta()); });
+        c.addStatic("joysticks", [] { return rt::Value(get_joysticks()); });
+      });
   return info;
 }
 
@@ -176,7 +183,8 @@ void Input::fillCorrection() {
   t["55_232"] = 55;
   t["56_95"] = 56;
   t["57_231"] = 57;
-  for (int32_t c = 48; c <= 57; ++c) t[std::to_string(c) + "_" + std::to_string(c + 16)] = c + 48;  // numpad digits
+  for (int32_t c = 48; c <= 57; ++c)
+    t[std::to_string(c) + "_" + std::to_string(c + 16)] = c + 48;  // numpad digits
   t["42_268"] = 106;
   t["43_270"] = 107;
   t["45_269"] = 109;

@@ -19,7 +19,9 @@ rt::Member pointMember(std::shared_ptr<plinth::geom::Point> T::*field) {
   return m;
 }
 
-bool held(JoyButtonState s) { return s != JoyButtonState::BUTTON_OFF && s != JoyButtonState::BUTTON_RELEASED; }
+bool held(JoyButtonState s) {
+  return s != JoyButtonState::BUTTON_OFF && s != JoyButtonState::BUTTON_RELEASED;
+}
 }  // namespace
 
 const rt::ClassInfo& Joystick::staticClassInfo() {
@@ -30,7 +32,9 @@ const rt::ClassInfo& Joystick::staticClassInfo() {
         c.addMember("_timeout", rt::fieldMember(&Joystick::_timeout));
         rt::Member connected;
         connected.get = [](rt::Object& o) { return rt::Value(static_cast<Joystick&>(o).get_connected()); };
-        connected.set = [](rt::Object& o, const rt::Value& v) { static_cast<Joystick&>(o).set_connected(v.toBool()); };
+        connected.set = [](rt::Object& o, const rt::Value& v) {
+          static_cast<Joystick&>(o).set_connected(v.toBool());
+        };
         c.addMember("connected", connected);
       });
   return info;
@@ -39,8 +43,10 @@ const rt::ClassInfo& Joystick::staticClassInfo() {
 void Joystick::update() {
   _timeout -= CV::elapsed;
   for (auto& [button, state] : buttons) {
-    if (state == JoyButtonState::BUTTON_PRESSED) state = JoyButtonState::BUTTON_ON;
-    else if (state == JoyButtonState::BUTTON_RELEASED) state = JoyButtonState::BUTTON_OFF;
+    if (state == JoyButtonState::BUTTON_PRESSED)
+      state = JoyButtonState::BUTTON_ON;
+    else if (state == JoyButtonState::BUTTON_RELEASED)
+      state = JoyButtonState::BUTTON_OFF;
   }
 }
 

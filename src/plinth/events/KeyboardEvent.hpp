@@ -15,8 +15,12 @@ class KeyboardEvent : public Event {
 
   explicit KeyboardEvent(std::string type, int32_t keyCode = 0, int32_t charCode = 0, bool shiftKey = false,
                          bool ctrlKey = false, bool altKey = false)
-      : Event(std::move(type), true), keyCode(keyCode), charCode(charCode), shiftKey(shiftKey),
-        ctrlKey(ctrlKey), altKey(altKey) {}
+      : Event(std::move(type), true),
+        keyCode(keyCode),
+        charCode(charCode),
+        shiftKey(shiftKey),
+        ctrlKey(ctrlKey),
+        altKey(altKey) {}
 
   int32_t keyCode;
   int32_t charCode;

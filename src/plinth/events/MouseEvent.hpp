@@ -19,7 +19,11 @@ class MouseEvent : public Event {
   static constexpr const char* RIGHT_MOUSE_UP = "rightMouseUp";
 
   explicit MouseEvent(std::string type, double stageX = 0, double stageY = 0, int32_t delta = 0)
-      : Event(std::move(type), true), stageX(stageX), stageY(stageY), localX(stageX), localY(stageY),
+      : Event(std::move(type), true),
+        stageX(stageX),
+        stageY(stageY),
+        localX(stageX),
+        localY(stageY),
         delta(delta) {}
 
   double stageX;

@@ -14,8 +14,12 @@ class TouchEvent : public Event {
   static constexpr const char* TOUCH_END = "touchEnd";
 
   explicit TouchEvent(std::string type, int32_t touchPointID = 0, double stageX = 0, double stageY = 0)
-      : Event(std::move(type), true), touchPointID(touchPointID), stageX(stageX), stageY(stageY),
-        localX(stageX), localY(stageY) {}
+      : Event(std::move(type), true),
+        touchPointID(touchPointID),
+        stageX(stageX),
+        stageY(stageY),
+        localX(stageX),
+        localY(stageY) {}
 
   // Small and stable while the finger is down; reused once it is lifted.
   int32_t touchPointID;

@@ -56,48 +56,96 @@ void dispatch(display::Stage& stage, events::Event& event) {
 // Keys whose code does not follow from their character.
 int32_t namedKeyCode(SDL_Keycode key) {
   switch (key) {
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
-    case SDLK_RETURN: return 13;
-    case SDLK_LGUI: case SDLK_RGUI: return 15;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
-    case SDLK_LCTRL: case SDLK_RCTRL: return 17;
-    case SDLK_LALT: case SDLK_RALT: return 18;
-    case SDLK_PAUSE: return 19;
-    case SDLK_CAPSLOCK: return 20;
-    case SDLK_ESCAPE: return 27;
-    case SDLK_SPACE: return 32;
-    case SDLK_PAGEUP: return 33;
-    case SDLK_PAGEDOWN: return 34;
-    case SDLK_END: return 35;
-    case SDLK_HOME: return 36;
-    case SDLK_LEFT: return 37;
-    case SDLK_UP: return 38;
-    case SDLK_RIGHT: return 39;
-    case SDLK_DOWN: return 40;
-    case SDLK_INSERT: return 45;
-    case SDLK_DELETE: return 46;
-    case SDLK_KP_MULTIPLY: return 106;
-    case SDLK_KP_PLUS: return 107;
-    case SDLK_KP_ENTER: return 108;
-    case SDLK_KP_MINUS: return 109;
-    case SDLK_KP_PERIOD: case SDLK_KP_DECIMAL: return 110;
-    case SDLK_KP_DIVIDE: return 111;
-    case SDLK_NUMLOCKCLEAR: return 144;
-    case SDLK_SCROLLLOCK: return 145;
-    case SDLK_SEMICOLON: return 186;
-    case SDLK_EQUALS: return 187;
-    case SDLK_COMMA: return 188;
-    case SDLK_MINUS: return 189;
-    case SDLK_PERIOD: return 190;
-    case SDLK_SLASH: return 191;
-    case SDLK_BACKQUOTE: return 192;
-    case SDLK_LEFTBRACKET: return 219;
-    case SDLK_BACKSLASH: return 220;
-    case SDLK_RIGHTBRACKET: return 221;
-    case SDLK_QUOTE: return 222;
-    case SDLK_MENU: case SDLK_APPLICATION: return SdlInput::kMenuKey;
-    default: return 0;
+    case SDLK_BACKSPACE:
+      return 8;
+    case SDLK_TAB:
+      return 9;
+    case SDLK_RETURN:
+      return 13;
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+      return 15;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return 16;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return 17;
+    case SDLK_LALT:
+    case SDLK_RALT:
+      return 18;
+    case SDLK_PAUSE:
+      return 19;
+    case SDLK_CAPSLOCK:
+      return 20;
+    case SDLK_ESCAPE:
+      return 27;
+    case SDLK_SPACE:
+      return 32;
+    case SDLK_PAGEUP:
+      return 33;
+    case SDLK_PAGEDOWN:
+      return 34;
+    case SDLK_END:
+      return 35;
+    case SDLK_HOME:
+      return 36;
+    case SDLK_LEFT:
+      return 37;
+    case SDLK_UP:
+      return 38;
+    case SDLK_RIGHT:
+      return 39;
+    case SDLK_DOWN:
+      return 40;
+    case SDLK_INSERT:
+      return 45;
+    case SDLK_DELETE:
+      return 46;
+    case SDLK_KP_MULTIPLY:
+      return 106;
+    case SDLK_KP_PLUS:
+      return 107;
+    case SDLK_KP_ENTER:
+      return 108;
+    case SDLK_KP_MINUS:
+      return 109;
+    case SDLK_KP_PERIOD:
+    case SDLK_KP_DECIMAL:
+      return 110;
+    case SDLK_KP_DIVIDE:
+      return 111;
+    case SDLK_NUMLOCKCLEAR:
+      return 144;
+    case SDLK_SCROLLLOCK:
+      return 145;
+    case SDLK_SEMICOLON:
+      return 186;
+    case SDLK_EQUALS:
+      return 187;
+    case SDLK_COMMA:
+      return 188;
+    case SDLK_MINUS:
+      return 189;
+    case SDLK_PERIOD:
+      return 190;
+    case SDLK_SLASH:
+      return 191;
+    case SDLK_BACKQUOTE:
+      return 192;
+    case SDLK_LEFTBRACKET:
+      return 219;
+    case SDLK_BACKSLASH:
+      return 220;
+    case SDLK_RIGHTBRACKET:
+      return 221;
+    case SDLK_QUOTE:
+      return 222;
+    case SDLK_MENU:
+    case SDLK_APPLICATION:
+      return SdlInput::kMenuKey;
+    default:
+      return 0;
   }
 }
 
@@ -126,8 +174,10 @@ int32_t freeDeviceNumber() {
 }
 
 void closeDevice(Device& d) {
-  if (d.pad) SDL_GameControllerClose(d.pad);
-  else SDL_JoystickClose(d.joystick);
+  if (d.pad)
+    SDL_GameControllerClose(d.pad);
+  else
+    SDL_JoystickClose(d.joystick);
 }
 
 void addDevice(int index, display::Stage& stage) {
@@ -156,7 +206,8 @@ void addDevice(int index, display::Stage& stage) {
 
 void removeDevice(SDL_JoystickID instance, display::Stage& stage) {
   auto& devices = state().devices;
-  auto it = std::find_if(devices.begin(), devices.end(), [instance](const Device& d) { return d.instance == instance; });
+  auto it = std::find_if(devices.begin(), devices.end(),
+                         [instance](const Device& d) { return d.instance == instance; });
   if (it == devices.end()) return;
   int32_t number = it->number;
   closeDevice(*it);
@@ -175,7 +226,8 @@ void axisMoved(SDL_JoystickID instance, int axis, Sint16 value, bool fromControl
   dispatch(stage, e);
 }
 
-void buttonChanged(SDL_JoystickID instance, int button, bool down, bool fromController, display::Stage& stage) {
+void buttonChanged(SDL_JoystickID instance, int button, bool down, bool fromController,
+                   display::Stage& stage) {
   Device* d = findDevice(instance);
   if (!d || (d->pad != nullptr) != fromController) return;
   JoystickEvent e(down ? JoystickEvent::BUTTON_DOWN : JoystickEvent::BUTTON_UP, d->number, button);
@@ -213,10 +265,17 @@ void mouseButton(const SDL_MouseButtonEvent& b, display::Stage& stage) {
   bool down = b.type == SDL_MOUSEBUTTONDOWN;
   const char* type = nullptr;
   switch (b.button) {
-    case SDL_BUTTON_LEFT: type = down ? MouseEvent::MOUSE_DOWN : MouseEvent::MOUSE_UP; break;
-    case SDL_BUTTON_MIDDLE: type = down ? MouseEvent::MIDDLE_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_UP; break;
-    case SDL_BUTTON_RIGHT: type = down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP; break;
-    default: return;
+    case SDL_BUTTON_LEFT:
+      type = down ? MouseEvent::MOUSE_DOWN : MouseEvent::MOUSE_UP;
+      break;
+    case SDL_BUTTON_MIDDLE:
+      type = down ? MouseEvent::MIDDLE_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_UP;
+      break;
+    case SDL_BUTTON_RIGHT:
+      type = down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP;
+      break;
+    default:
+      return;
   }
   stage.mouseStageX = b.x;
   stage.mouseStageY = b.y;
@@ -244,7 +303,8 @@ void wheel(const SDL_MouseWheelEvent& w, display::Stage& stage) {
 std::optional<int32_t> findFinger(SDL_TouchID touch, SDL_FingerID finger) {
   auto& fingers = state().fingers;
   for (size_t i = 0; i < fingers.size(); ++i)
-    if (fingers[i] && fingers[i]->touch == touch && fingers[i]->finger == finger) return static_cast<int32_t>(i);
+    if (fingers[i] && fingers[i]->touch == touch && fingers[i]->finger == finger)
+      return static_cast<int32_t>(i);
   return std::nullopt;
 }
 
@@ -277,7 +337,8 @@ void finger(const SDL_TouchFingerEvent& f, display::Stage& stage, SDL_Window* wi
   TouchEvent e(type, *id, f.x * w, f.y * h);
   e.pressure = f.pressure;
   auto& fingers = state().fingers;
-  e.isPrimaryTouchPoint = std::count_if(fingers.begin(), fingers.end(), [](auto& s) { return s.has_value(); }) == 1;
+  e.isPrimaryTouchPoint =
+      std::count_if(fingers.begin(), fingers.end(), [](auto& s) { return s.has_value(); }) == 1;
   if (f.type == SDL_FINGERUP) fingers[static_cast<size_t>(*id)].reset();
   dispatch(stage, e);
 }
@@ -330,18 +391,32 @@ int32_t SdlInput::charCodeOf(int32_t sdlKey, int32_t modifiers) {
   if (sdlKey >= 32 && sdlKey < 127) return shift ? shifted(sdlKey) : sdlKey;
   if (sdlKey >= SDLK_KP_1 && sdlKey <= SDLK_KP_9) return '1' + (sdlKey - SDLK_KP_1);
   switch (sdlKey) {
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
-    case SDLK_ESCAPE: return 27;
-    case SDLK_DELETE: return 127;
-    case SDLK_KP_0: return '0';
-    case SDLK_KP_PERIOD: case SDLK_KP_DECIMAL: return '.';
-    case SDLK_KP_MULTIPLY: return '*';
-    case SDLK_KP_PLUS: return '+';
-    case SDLK_KP_MINUS: return '-';
-    case SDLK_KP_DIVIDE: return '/';
-    default: return 0;
+    case SDLK_BACKSPACE:
+      return 8;
+    case SDLK_TAB:
+      return 9;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return 13;
+    case SDLK_ESCAPE:
+      return 27;
+    case SDLK_DELETE:
+      return 127;
+    case SDLK_KP_0:
+      return '0';
+    case SDLK_KP_PERIOD:
+    case SDLK_KP_DECIMAL:
+      return '.';
+    case SDLK_KP_MULTIPLY:
+      return '*';
+    case SDLK_KP_PLUS:
+      return '+';
+    case SDLK_KP_MINUS:
+      return '-';
+    case SDLK_KP_DIVIDE:
+      return '/';
+    default:
+      return 0;
   }
 }
 
@@ -386,7 +461,8 @@ bool SdlInput::handleEvent(const SDL_Event& event, display::Stage& stage, SDL_Wi
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      buttonChanged(event.cbutton.which, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN, true, stage);
+      buttonChanged(event.cbutton.which, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN, true,
+                    stage);
       return true;
     case SDL_JOYAXISMOTION:
       axisMoved(event.jaxis.which, event.jaxis.axis, event.jaxis.value, false, stage);
