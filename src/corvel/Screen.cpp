@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "corvel/CV.hpp"
+#include "corvel/graphics/Image.hpp"
 #include "plinth/display/Bitmap.hpp"
 #include "plinth/display/Stage.hpp"
 #include "rt/Error.hpp"
@@ -274,7 +275,9 @@ int32_t Screen::get_mouseY() const { return rt::toInt32(_sprite->mouseY()); }
 
 std::shared_ptr<graphics::Image> Screen::capture() {
   if (!bufferMode()) rt::fail(kCaptureUnsupported);
-  rt::fail(kNoCaptureImage);
+  auto bitmap = captureBitmap();
+  if (!bitmap) return nullptr;
+  return graphics::Image::create(ImageType(ImageType::Type::Left(bitmap)));
 }
 
 std::shared_ptr<plinth::display::BitmapData> Screen::captureBitmap() const {
