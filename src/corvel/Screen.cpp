@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "corvel/CV.hpp"
+#include "corvel/graphics/Image.hpp"
 #include "corvel/graphics/atlas/Atlas.hpp"
 #include "plinth/display/Bitmap.hpp"
 #include "plinth/display/Stage.hpp"
@@ -10,12 +11,9 @@
 #include "rt/Int32.hpp"
 #include "rt/StdRandom.hpp"
 
-
 namespace corvel {
 
 namespace {
-
-constexpr const char* kNoCaptureImage = "Screen.capture: images are not available in this build; use captureBitmap";
 
 bool bufferMode() { return CV::renderMode == RenderMode::BUFFER; }
 
@@ -269,7 +267,9 @@ int32_t Screen::get_mouseY() const { return rt::toInt32(_sprite->mouseY()); }
 
 std::shared_ptr<graphics::Image> Screen::capture() {
   if (!bufferMode()) rt::fail(kCaptureUnsupported);
-  rt::fail(kNoCaptureImage);
+  auto bitmap = captureBitmap();
+  if (!bitmap) return nullptr;
+  return graphics::Image::create(ImageType(ImageType::Type::Left(bitmap)));
 }
 
 std::shared_ptr<plinth::display::BitmapData> Screen::captureBitmap() const {

@@ -1,4 +1,5 @@
 #include "corvel/Screen.hpp"
+#include "corvel/graphics/Image.hpp"
 
 #include <gtest/gtest.h>
 
@@ -348,7 +349,10 @@ TEST_F(BufferScreenTest, CaptureBitmapCopiesTheCurrentBuffer) {
   EXPECT_EQ(copy->pixels(), CV::buffer->pixels());
   CV::buffer->setPixel32(1, 1, 0);
   EXPECT_EQ(copy->getPixel32(1, 1), 0xFF00FF00u);
-  EXPECT_THROW(screen->capture(), rt::Error);
+  auto image = screen->capture();
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(image->blit);
+  EXPECT_EQ(image->get_width(), CV::buffer->width());
 }
 
 TEST_F(BufferScreenTest, DisposeBitmapUnlinksAndFreesAndIgnoresNone) {

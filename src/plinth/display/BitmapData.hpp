@@ -10,14 +10,20 @@
 #include "rt/Object.hpp"
 
 namespace plinth::geom {
+class ColorTransform;
+class Matrix;
+class Point;
 class Rectangle;
-}
+}  // namespace plinth::geom
 
 namespace plinth::utils {
 class ByteArray;
 }
 
 namespace plinth::display {
+
+class DisplayObject;
+enum class BlendMode : int32_t;
 
 class BitmapData : public rt::Object {
   RT_CLASS
@@ -48,6 +54,31 @@ class BitmapData : public rt::Object {
   // Sets every pixel of the rectangle (truncated to whole pixels, clipped to
   // the bitmap) to argb, without blending; an opaque bitmap keeps alpha 0xFF.
   void fillRect(const geom::Rectangle& rect, uint32_t argb);
+
+  // The bounds (0, 0, width, height), a new rectangle.
+  std::shared_ptr<geom::Rectangle> get_rect() const;
+
+  // Copies the source's rectangle (truncated to whole pixels, clipped to both
+  // bitmaps) to destPoint. Without mergeAlpha the source pixels replace the
+  // target's; with it they are laid over them by their alpha.
+  void copyPixels(const BitmapData& source, const geom::Rectangle& sourceRect, const geom::Point& destPoint,
+                  bool mergeAlpha = false);
+
+  // Runs every pixel of the rectangle (clipped to the bitmap) through the transform.
+  void colorTransform(const geom::Rectangle& rect, const geom::ColorTransform& transform);
+
+  // Paints a source over this bitmap through the matrix (none: identity),
+  // with an optional colour transform, blend (none: normal), clip rectangle
+  // in this bitmap's space, and filtered (smooth) or nearest sampling. A
+  // display source is drawn without its own transform: a Bitmap its pixels,
+  // a TextField its text, a Sprite its vector graphics then its visible
+  // children. Pixels the drawing leaves alone keep their exact values.
+  void draw(const BitmapData& source, const geom::Matrix* matrix = nullptr,
+            const geom::ColorTransform* colorTransform = nullptr, const BlendMode* blendMode = nullptr,
+            const geom::Rectangle* clipRect = nullptr, bool smoothing = false);
+  void draw(const DisplayObject& source, const geom::Matrix* matrix = nullptr,
+            const geom::ColorTransform* colorTransform = nullptr, const BlendMode* blendMode = nullptr,
+            const geom::Rectangle* clipRect = nullptr, bool smoothing = false);
 
   // A new bitmap with the same size, transparency and pixels.
   std::shared_ptr<BitmapData> clone() const;
