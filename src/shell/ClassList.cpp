@@ -10,7 +10,11 @@
 #include "corvel/Screen.hpp"
 #include "corvel/Tween.hpp"
 #include "corvel/Tweener.hpp"
+#include "corvel/graphics/Animation.hpp"
 #include "corvel/graphics/Graphiclist.hpp"
+#include "corvel/graphics/Image.hpp"
+#include "corvel/graphics/Spritemap.hpp"
+#include "corvel/graphics/Text.hpp"
 #include "corvel/graphics/atlas/Atlas.hpp"
 #include "corvel/graphics/atlas/AtlasData.hpp"
 #include "corvel/graphics/atlas/AtlasRegion.hpp"
@@ -62,7 +66,11 @@ void registerClasses() {
            &graphics::atlas::AtlasRegion::staticClassInfo(),
            &graphics::atlas::AtlasData::staticClassInfo(),
            &graphics::atlas::Atlas::staticClassInfo(),
+           &graphics::Text::staticClassInfo(),
+           &graphics::Spritemap::staticClassInfo(),
+           &graphics::Image::staticClassInfo(),
            &graphics::Graphiclist::staticClassInfo(),
+           &graphics::Animation::staticClassInfo(),
            &Tween::staticClassInfo(),
            &Screen::staticClassInfo(),
            &Scene::staticClassInfo(),
