@@ -16,7 +16,7 @@ namespace {
 
 class SoundChannelTest : public ::testing::Test {
  protected:
-  void SetUp() override { sound = testsupport::silentSound(); }
+  void SetUp() override { sound = testing_support::silentSound(); }
   void TearDown() override {
     for (auto& c : started) c->stop();
     SoundChannel::dispatchCompletions();
@@ -149,7 +149,7 @@ TEST_F(SoundChannelTest, PanGivesTheGainOfEachSide) {
 }
 
 TEST_F(SoundChannelTest, PlaybackKeepsASharedSoundAndStopsWithAnOwnedOne) {
-  auto shared = testsupport::silentSound(1);
+  auto shared = testing_support::silentSound(1);
   auto kept = shared->play();
   ASSERT_TRUE(kept);
   shared.reset();
@@ -158,7 +158,7 @@ TEST_F(SoundChannelTest, PlaybackKeepsASharedSoundAndStopsWithAnOwnedOne) {
 
   std::shared_ptr<SoundChannel> orphan;
   {
-    plinth::utils::ByteArray bytes(testsupport::silentWav(44100));
+    plinth::utils::ByteArray bytes(testing_support::silentWav(44100));
     Sound local;
     local.loadCompressedDataFromByteArray(bytes, bytes.get_length());
     orphan = local.play();

@@ -8,7 +8,7 @@
 #include "plinth/media/Sound.hpp"
 #include "plinth/utils/ByteArray.hpp"
 
-namespace testsupport {
+namespace testing_support {
 
 // A 16-bit stereo 44.1 kHz PCM WAV of `frames` frames of silence.
 inline std::vector<uint8_t> silentWav(uint32_t frames) {
@@ -34,11 +34,11 @@ inline std::vector<uint8_t> silentWav(uint32_t frames) {
 }
 
 // `seconds` of silence, decoded.
-inline std::shared_ptr<plinth::media::Sound> silentSound(uint32_t seconds = 60) {
+inline std::shared_ptr<plinth::media::Sound> silentSound(uint32_t seconds = 20) {
   plinth::utils::ByteArray bytes(silentWav(44100 * seconds));
   auto sound = std::make_shared<plinth::media::Sound>();
   sound->loadCompressedDataFromByteArray(bytes, bytes.get_length());
   return sound;
 }
 
-}  // namespace testsupport
+}  // namespace testing_support
