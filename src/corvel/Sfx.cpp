@@ -25,7 +25,9 @@ template <class T>
 rt::Member objectField(std::shared_ptr<T> Sfx::*field) {
   rt::Member m;
   m.get = [field](rt::Object& o) { return rt::Value(static_cast<Sfx&>(o).*field); };
-  m.set = [field](rt::Object& o, const rt::Value& v) { static_cast<Sfx&>(o).*field = rt::cast<T>(v.object()); };
+  m.set = [field](rt::Object& o, const rt::Value& v) {
+    static_cast<Sfx&>(o).*field = rt::cast<T>(v.object());
+  };
   m.plainGet = m.get;
   m.plainSet = m.set;
   return m;
@@ -50,8 +52,9 @@ void addMembersByName(rt::ClassInfo& c) {
   c.addMember("_transform", objectField(&Sfx::_transform));
   c.addMember("_position", rt::fieldMember(&Sfx::_position));
   c.addMember("_looping", rt::fieldMember(&Sfx::_looping));
-  c.addMember("volume", rt::propertyMember<Sfx>([](Sfx& s) { return s.get_volume(); },
-                                                [](Sfx& s, const rt::Value& v) { s.set_volume(v.toReal()); }));
+  c.addMember("volume",
+              rt::propertyMember<Sfx>([](Sfx& s) { return s.get_volume(); },
+                                      [](Sfx& s, const rt::Value& v) { s.set_volume(v.toReal()); }));
   c.addMember("pan", rt::propertyMember<Sfx>([](Sfx& s) { return s.get_pan(); },
                                              [](Sfx& s, const rt::Value& v) { s.set_pan(v.toReal()); }));
   c.addMember("type", rt::propertyMember<Sfx>([](Sfx& s) { return s.get_type(); },
@@ -74,8 +77,7 @@ void Sfx::initStatics() {
   _typeTransforms.clear();
 }
 
-Sfx::Sfx(const rt::Value& source, Complete complete)
-    : _transform(std::make_shared<SoundTransform>()) {
+Sfx::Sfx(const rt::Value& source, Complete complete) : _transform(std::make_shared<SoundTransform>()) {
   if (source.isNull()) rt::fail("Invalid source Sound.");
   if (source.isString()) {
     _sound = plinth::Assets::getSound(source.str(), true);
@@ -99,8 +101,7 @@ Sfx::~Sfx() {
     _channel->removeEventListener(Event::SOUND_COMPLETE, listener_);
     _channel->stop();
   }
-  if (auto it = _typePlaying.find(_type); it != _typePlaying.end())
-    std::erase(it->second, this);
+  if (auto it = _typePlaying.find(_type); it != _typePlaying.end()) std::erase(it->second, this);
 }
 
 void Sfx::listen() {
@@ -156,8 +157,10 @@ void Sfx::resume() {
 
 void Sfx::onComplete(Event&) {
   auto keep = weak_from_this().lock();
-  if (_looping) loop(_volume, _pan);
-  else stop();
+  if (_looping)
+    loop(_volume, _pan);
+  else
+    stop();
   _position = 0;
   if (complete) {
     auto callback = complete;  // the callback may rebind `complete`

@@ -28,7 +28,8 @@ class DataTest : public ::testing::Test {
     Data::initStatics();
     SharedObject::resetForTesting();
   }
-  static const rt::FieldMap& stored(const std::string& name, const std::optional<std::string>& localPath = {}) {
+  static const rt::FieldMap& stored(const std::string& name,
+                                    const std::optional<std::string>& localPath = {}) {
     return SharedObject::getLocal(name, localPath)->data->fields;
   }
 };
@@ -126,11 +127,11 @@ TEST_F(DataTest, ReadsAndTheirDefaults) {
     bool asBool;
     std::string asText;
   } cases[] = {
-      {rt::Value("42"), 42, true, "42"},       {rt::Value("12.9"), 12, true, "12.9"},
-      {rt::Value("-3.7"), -3, true, "-3.7"},   {rt::Value("abc"), 0, false, "abc"},
-      {rt::Value("0"), 0, false, "0"},         {rt::Value(0.5), 0, false, "0.5"},
-      {rt::Value(-2.9), -2, true, "-2.9"},     {rt::Value(true), 1, true, "true"},
-      {rt::Value(false), 0, false, "false"},   {rt::Value(7), 7, true, "7"},
+      {rt::Value("42"), 42, true, "42"},     {rt::Value("12.9"), 12, true, "12.9"},
+      {rt::Value("-3.7"), -3, true, "-3.7"}, {rt::Value("abc"), 0, false, "abc"},
+      {rt::Value("0"), 0, false, "0"},       {rt::Value(0.5), 0, false, "0.5"},
+      {rt::Value(-2.9), -2, true, "-2.9"},   {rt::Value(true), 1, true, "true"},
+      {rt::Value(false), 0, false, "false"}, {rt::Value(7), 7, true, "7"},
   };
   for (const auto& c : cases) {
     Data::write("k", c.value);

@@ -77,7 +77,8 @@ TEST_F(SharedObjectTest, RoundTripKeepsTypesAndOrder) {
 }
 
 TEST_F(SharedObjectTest, NamesCannotLeaveTheStorageFolder) {
-  for (const char* name : {"../../escape", "/etc/passwd", "..", ".", "a/../../b", "Corvel/", "", "x\\..\\y", "%2E%2E"}) {
+  for (const char* name :
+       {"../../escape", "/etc/passwd", "..", ".", "a/../../b", "Corvel/", "", "x\\..\\y", "%2E%2E"}) {
     auto file = SharedObject::fileFor(name, std::nullopt);
     EXPECT_TRUE(inside(file, root)) << name << " -> " << file;
     for (const auto& part : file.lexically_relative(root)) EXPECT_NE(part, "..") << name;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "plinth/Lib.hpp"
 #include "plinth/media/Sound.hpp"
 #include "plinth/media/SoundChannel.hpp"
 #include "plinth/media/SoundTransform.hpp"
@@ -26,7 +27,8 @@ class SoundChannelTest : public ::testing::Test {
     auto channel = sound->play(start, loops);
     if (channel) {
       started.push_back(channel);
-      channel->addEventListener(Event::SOUND_COMPLETE, [this, raw = channel.get()](Event&) { completed.push_back(raw); });
+      channel->addEventListener(Event::SOUND_COMPLETE,
+                                [this, raw = channel.get()](Event&) { completed.push_back(raw); });
     }
     return channel;
   }
@@ -168,6 +170,22 @@ TEST_F(SoundChannelTest, PlaybackKeepsASharedSoundAndStopsWithAnOwnedOne) {
   EXPECT_FALSE(orphan->isPlaying());
   SoundChannel::dispatchCompletions();
   EXPECT_TRUE(completed.empty());
+}
+
+TEST_F(SoundChannelTest, TheWindowLoopDeliversCompletionsBetweenFrames) {
+  std::vector<size_t> seen;
+  plinth::Lib::create(
+      [&] {
+        auto frame = std::make_shared<int>(0);
+        plinth::Lib::stage()->addEventListener(Event::ENTER_FRAME, [&, frame](Event&) {
+          seen.push_back(completed.size());
+          if (++*frame == 1) end(play());
+          if (*frame == 2) plinth::Lib::exit();
+        });
+      },
+      64, 64);
+  plinth::Lib::reset();
+  EXPECT_EQ(seen, (std::vector<size_t>{0, 1}));
 }
 
 }  // namespace

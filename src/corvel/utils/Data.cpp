@@ -22,21 +22,25 @@ double numberOf(const rt::Value& value) {
 
 void addMembersByName(rt::ClassInfo& c) {
   c.initStatics = &Data::initStatics;
-  c.addStatic("id", [] { return Data::id ? rt::Value(*Data::id) : rt::Value(); },
-              [](const rt::Value& v) { Data::id = v.isNull() ? std::nullopt : std::optional(v.toString()); });
+  c.addStatic(
+      "id", [] { return Data::id ? rt::Value(*Data::id) : rt::Value(); },
+      [](const rt::Value& v) { Data::id = v.isNull() ? std::nullopt : std::optional(v.toString()); });
   c.addStatic("PREFIX", [] { return rt::Value(Data::PREFIX); });
   c.addStatic("DEFAULT_FILE", [] { return rt::Value(Data::DEFAULT_FILE); });
   c.addStatic("SIZE", [] { return rt::Value(Data::SIZE); });
-  c.addStatic("_shared", [] { return rt::Value(Data::_shared); },
-              [](const rt::Value& v) { Data::_shared = rt::cast<SharedObject>(v.object()); });
-  c.addStatic("_dir", [] { return Data::_dir ? rt::Value(*Data::_dir) : rt::Value(); },
-              [](const rt::Value& v) { Data::_dir = v.isNull() ? std::nullopt : std::optional(v.toString()); });
+  c.addStatic(
+      "_shared", [] { return rt::Value(Data::_shared); },
+      [](const rt::Value& v) { Data::_shared = rt::cast<SharedObject>(v.object()); });
+  c.addStatic(
+      "_dir", [] { return Data::_dir ? rt::Value(*Data::_dir) : rt::Value(); },
+      [](const rt::Value& v) { Data::_dir = v.isNull() ? std::nullopt : std::optional(v.toString()); });
 }
 
 }  // namespace
 
 const rt::ClassInfo& Data::staticClassInfo() {
-  static const rt::ClassInfo info("com.corvel.utils.Data", &rt::Object::staticClassInfo(), {}, addMembersByName);
+  static const rt::ClassInfo info("com.corvel.utils.Data", &rt::Object::staticClassInfo(), {},
+                                  addMembersByName);
   return info;
 }
 

@@ -94,14 +94,12 @@ int freeSlot() {
 }  // namespace
 
 const rt::ClassInfo& SoundChannel::staticClassInfo() {
-  static const rt::ClassInfo info("plinth.media.SoundChannel", &events::EventDispatcher::staticClassInfo(), {},
-                                  [](rt::ClassInfo& c) {
-                                    rt::Member position;
-                                    position.get = [](rt::Object& o) {
-                                      return rt::Value(static_cast<SoundChannel&>(o).get_position());
-                                    };
-                                    c.addMember("position", position);
-                                  });
+  static const rt::ClassInfo info(
+      "plinth.media.SoundChannel", &events::EventDispatcher::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        rt::Member position;
+        position.get = [](rt::Object& o) { return rt::Value(static_cast<SoundChannel&>(o).get_position()); };
+        c.addMember("position", position);
+      });
   return info;
 }
 

@@ -49,7 +49,8 @@ class SoundChannel : public events::EventDispatcher {
   // repeats it for ever with a completion at the end of every pass. None when
   // the mixer has no free channel.
   static std::shared_ptr<SoundChannel> start(const std::shared_ptr<Sound>& keep, const Sound& sound,
-                                             double startTime, int32_t loops, const SoundTransform& transform);
+                                             double startTime, int32_t loops,
+                                             const SoundTransform& transform);
   // Halts, without events, every playback that reads this sound's samples
   // (the sound is releasing them).
   static void haltAllOf(const Sound& sound);

@@ -140,12 +140,12 @@ bool writeAll(int fd, const std::string& text) {
 }  // namespace
 
 const rt::ClassInfo& SharedObject::staticClassInfo() {
-  static const rt::ClassInfo info("plinth.net.SharedObject", &rt::Object::staticClassInfo(), {},
-                                  [](rt::ClassInfo& c) {
-                                    rt::Member data;
-                                    data.get = [](rt::Object& o) { return rt::Value(static_cast<SharedObject&>(o).data); };
-                                    c.addMember("data", data);
-                                  });
+  static const rt::ClassInfo info(
+      "plinth.net.SharedObject", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        rt::Member data;
+        data.get = [](rt::Object& o) { return rt::Value(static_cast<SharedObject&>(o).data); };
+        c.addMember("data", data);
+      });
   return info;
 }
 
@@ -163,7 +163,8 @@ std::filesystem::path SharedObject::storageRoot() {
   return root;
 }
 
-std::filesystem::path SharedObject::fileFor(const std::string& name, const std::optional<std::string>& localPath) {
+std::filesystem::path SharedObject::fileFor(const std::string& name,
+                                            const std::optional<std::string>& localPath) {
   std::filesystem::path path = storageRoot();
   if (path.empty()) return path;
   if (localPath) {
@@ -200,8 +201,10 @@ void SharedObject::read() {
 }
 
 void SharedObject::clear() {
-  if (data) data->fields = rt::FieldMap();
-  else data = std::make_shared<rt::Record>();
+  if (data)
+    data->fields = rt::FieldMap();
+  else
+    data = std::make_shared<rt::Record>();
 }
 
 SharedObject::FlushStatus SharedObject::flush(int32_t minDiskSpace) {
@@ -227,7 +230,8 @@ SharedObject::FlushStatus SharedObject::flush(int32_t minDiskSpace) {
   std::filesystem::create_directories(folder, ec);
   if (ec) return failed(ec.message());
   auto space = std::filesystem::space(folder, ec);
-  uintmax_t needed = std::max<uintmax_t>(text.size(), minDiskSpace > 0 ? static_cast<uintmax_t>(minDiskSpace) : 0);
+  uintmax_t needed =
+      std::max<uintmax_t>(text.size(), minDiskSpace > 0 ? static_cast<uintmax_t>(minDiskSpace) : 0);
   if (!ec && space.available < needed) return failed("not enough disk space");
 
   std::string temp = file_.string() + ".XXXXXX";
