@@ -174,9 +174,7 @@ double Entity::distanceToRect(double rx, double ry, double rwidth, double rheigh
   return CV::distanceRects(rx, ry, rwidth, rheight, get_left(), get_top(), width, height);
 }
 
-void Entity::moveBy(double dx, double dy, const std::optional<SolidType>& solidType, bool) {
-  if (solidType)
-    rt::fail("Entity.moveBy against solid types needs the entity collision queries, not built yet");
+void Entity::moveBy(double dx, double dy, const std::optional<SolidType>& solidType, bool sweep) {
   _moveX += dx;
   _moveY += dy;
   int32_t ix = rt::roundHalfUp(_moveX);
@@ -184,6 +182,10 @@ void Entity::moveBy(double dx, double dy, const std::optional<SolidType>& solidT
   // The remainders, within half a pixel, carry over so that slow moves add up.
   _moveX -= ix;
   _moveY -= iy;
+  if (solidType) {
+    moveAgainst(ix, iy, *solidType, sweep);
+    return;
+  }
   // Through the getters: an entity that follows the camera gains the camera offset on
   // every call, which is what lets moveTo place it in screen coordinates.
   set_x(get_x() + ix);
@@ -279,6 +281,9 @@ const rt::ClassInfo& Entity::staticClassInfo() {
         c.addMember("right", accessorOnly(&Entity::get_right));
         c.addMember("top", accessorOnly(&Entity::get_top));
         c.addMember("bottom", accessorOnly(&Entity::get_bottom));
+        rt::Member onCamera;
+        onCamera.get = [](rt::Object& o) { return rt::Value(static_cast<Entity&>(o).get_onCamera()); };
+        c.addMember("onCamera", onCamera);
         rt::Member layer;
         layer.get = [](rt::Object& o) { return rt::Value(static_cast<Entity&>(o).get_layer()); };
         layer.set = [](rt::Object& o, const rt::Value& v) { static_cast<Entity&>(o).set_layer(v.toInt()); };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "corvel/SolidType.hpp"
 #include "corvel/Tweener.hpp"
@@ -78,6 +79,25 @@ class Entity : public Tweener {
   virtual void removed() {}
   virtual void render();
 
+  // Collision queries: this entity put at the probe position (x, y), through its getters'
+  // coordinates; each restores the stored position before it returns, hit or not.
+  // The first entity of the type that would overlap, newest typed first.
+  virtual std::shared_ptr<Entity> collide(const std::string& type, double x, double y);
+  // The first hit of the earliest type in the list that hits; a null list hits nothing.
+  virtual std::shared_ptr<Entity> collideTypes(const SolidType& types, double x, double y);
+  // e when this entity at (x, y) would overlap it; needs no scene.
+  virtual std::shared_ptr<Entity> collideWith(const std::shared_ptr<Entity>& e, double x, double y);
+  // Touching edges count as overlap.
+  virtual bool collideRect(double x, double y, double rX, double rY, double rWidth, double rHeight);
+  // The left and top edges belong to the entity, the right and bottom edges do not.
+  virtual bool collidePoint(double x, double y, double pX, double pY);
+  // Append every hit, in the order collide walks them, after the array's earlier entries.
+  virtual void collideInto(const std::string& type, double x, double y,
+                           std::vector<std::shared_ptr<Entity>>& into);
+  virtual void collideTypesInto(const std::vector<std::string>& types, double x, double y,
+                                std::vector<std::shared_ptr<Entity>>& into);
+  virtual bool get_onCamera();
+
   virtual Scene* get_world() const { return _scene; }
   virtual Scene* get_scene() const { return _scene; }
   virtual double get_halfWidth() const { return width * 0.5; }
@@ -110,8 +130,9 @@ class Entity : public Tweener {
   virtual double distanceFrom(const Entity& e, bool useHitboxes = false) const;
   virtual double distanceToPoint(double px, double py, bool useHitbox = false) const;
   virtual double distanceToRect(double rx, double ry, double rwidth, double rheight) const;
-  // Moves by whole pixels, keeping the sub-pixel rest for the next call. Moving
-  // against solid types arrives with the collision queries; until then it is refused.
+  // Moves by whole pixels, keeping the sub-pixel rest for the next call. Against solid
+  // types it stops where moveCollideX/moveCollideY accept a solid; without sweep only the
+  // destination is tested, so a thin solid in between is passed through.
   virtual void moveBy(double dx, double dy, const std::optional<SolidType>& solidType = std::nullopt,
                       bool sweep = false);
   virtual void moveTo(double x, double y, const std::optional<SolidType>& solidType = std::nullopt,
@@ -121,6 +142,7 @@ class Entity : public Tweener {
   // Degrees; 0 moves right, 90 moves up the screen.
   virtual void moveAtAngle(double angle, double amount,
                            const std::optional<SolidType>& solidType = std::nullopt, bool sweep = false);
+  // Called for each solid met on the way; true stops the movement on that axis.
   virtual bool moveCollideX(Entity&) { return true; }
   virtual bool moveCollideY(Entity&) { return true; }
   virtual void clampHorizontal(double left, double right, double padding = 0);
@@ -129,6 +151,11 @@ class Entity : public Tweener {
 
  private:
   friend class Scene;
+
+  // The solid part of moveBy, given the whole steps.
+  void moveAgainst(int32_t ix, int32_t iy, const SolidType& solidType, bool sweep);
+  // Box and mask tests of this entity, already at the probe, against e.
+  bool overlapsAtProbe(double x, double y, Entity& e);
 
   std::string _type;
   int32_t _layer = 0;

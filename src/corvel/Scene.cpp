@@ -6,6 +6,7 @@
 #include "corvel/Graphic.hpp"
 #include "corvel/Mask.hpp"
 #include "corvel/Screen.hpp"
+#include "corvel/graphics/atlas/AtlasData.hpp"
 #include "rt/Int32.hpp"
 
 namespace corvel {
@@ -46,7 +47,8 @@ void Scene::update() {
 }
 
 void Scene::render() {
-  // Atlas batching (start of the scene's batches, final flush) joins this walk with the texture atlases.
+  bool hardware = CV::renderMode == RenderMode::HARDWARE;
+  if (hardware) graphics::atlas::AtlasData::startScene(*this);
   std::vector<std::shared_ptr<Entity>> drawn;
   for (size_t i = 0; i < _layerList.size(); ++i) {
     int32_t layer = _layerList[i];
@@ -58,6 +60,7 @@ void Scene::render() {
     for (auto& e : drawn)
       if (e->visible) e->render();
   }
+  if (hardware) graphics::atlas::AtlasData::set_active(nullptr);
 }
 
 void Scene::showLayer(int32_t layer, bool show) { _layerDisplay[layer] = show; }

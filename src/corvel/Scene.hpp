@@ -92,6 +92,49 @@ class Scene : public Tweener {
   virtual bool isAtFront(const std::shared_ptr<Entity>& e) const;
   virtual bool isAtBack(const std::shared_ptr<Entity>& e) const;
 
+  // Collision queries over the entities of one type, as the indexes stand between two
+  // applications of the queues. Each entity is tested at its position as its getters give it.
+  // The first collidable entity of the type, newest typed first, whose own collideRect hits.
+  virtual std::shared_ptr<Entity> collideRect(const std::string& type, double rX, double rY, double rWidth,
+                                              double rHeight) const;
+  // Of the collidable entities whose own collidePoint hits, the one of the smallest layer
+  // number (drawn in front); on equal layers the one nearest the head of the type's list.
+  virtual std::shared_ptr<Entity> collidePoint(const std::string& type, double pX, double pY) const;
+  // Walks the segment with point tests every `precision` pixels, the end point excluded
+  // unless the walk is coarse; with p, a hit refines in single steps and p receives the last
+  // free position before the hit (the end point when nothing is hit).
+  virtual std::shared_ptr<Entity> collideLine(const std::string& type, int32_t fromX, int32_t fromY,
+                                              int32_t toX, int32_t toY, int32_t precision = 1,
+                                              plinth::geom::Point* p = nullptr) const;
+  virtual void collideRectInto(const std::string& type, double rX, double rY, double rWidth, double rHeight,
+                               std::vector<std::shared_ptr<Entity>>& into) const;
+  // Entities whose position lies strictly inside the circle; neither collidable nor the
+  // hitbox is looked at.
+  virtual void collideCircleInto(const std::string& type, double circleX, double circleY, double radius,
+                                 std::vector<std::shared_ptr<Entity>>& into) const;
+  virtual void collidePointInto(const std::string& type, double pX, double pY,
+                                std::vector<std::shared_ptr<Entity>>& into) const;
+
+  // Nearest entity of a type, collidable or not; ties keep the one nearer the head of the list.
+  virtual std::shared_ptr<Entity> nearestToRect(const std::string& type, double x, double y, double width,
+                                                double height) const;
+  // Without hitboxes: from e's hitbox corner to each candidate's position. e itself is a candidate.
+  virtual std::shared_ptr<Entity> nearestToEntity(const std::string& type, const Entity& e,
+                                                  bool useHitboxes = false) const;
+  // Without hitboxes only candidates of the class are taken; with hitboxes the class is not
+  // looked at, which is how the engine has always answered.
+  virtual std::shared_ptr<Entity> nearestToClass(const std::string& type, const Entity& e,
+                                                 const rt::ClassInfo& classValue,
+                                                 bool useHitboxes = false) const;
+  virtual std::shared_ptr<Entity> nearestToPoint(const std::string& type, double x, double y,
+                                                 bool useHitboxes = false) const;
+
+  // Squared distance between two rectangles (0 when they overlap) and from a point to a
+  // rectangle (0 inside, edges included).
+  static double squareRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2,
+                            double h2);
+  static double squarePointRect(double px, double py, double rx, double ry, double rw, double rh);
+
   // Counts and lookups over the indexes.
   virtual int32_t get_count() const { return static_cast<int32_t>(_update.size()); }
   virtual int32_t typeCount(const std::string& type) const;

@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "corvel/CV.hpp"
+#include "corvel/graphics/atlas/Atlas.hpp"
 #include "plinth/display/Bitmap.hpp"
 #include "plinth/display/Stage.hpp"
 #include "rt/Error.hpp"
@@ -17,12 +18,6 @@ namespace {
 constexpr const char* kNoCaptureImage = "Screen.capture: images are not available in this build; use captureBitmap";
 
 bool bufferMode() { return CV::renderMode == RenderMode::BUFFER; }
-
-// The hardware mode's smoothing: the texture atlases read it when they draw.
-bool& atlasSmoothing() {
-  static bool smooth = true;
-  return smooth;
-}
 
 plinth::display::DisplayObjectContainer* engineContainer() {
   return dynamic_cast<plinth::display::DisplayObjectContainer*>(CV::engineDisplay());
@@ -256,14 +251,14 @@ bool Screen::get_smoothing() const {
     if (_bitmap.empty()) return false;
     return _bitmap[0]->smoothing;
   }
-  return atlasSmoothing();
+  return graphics::atlas::Atlas::smooth;
 }
 
 bool Screen::set_smoothing(bool value) {
   if (bufferMode()) {
     for (const auto& buffer : _bitmap) buffer->smoothing = value;
   } else {
-    atlasSmoothing() = value;
+    graphics::atlas::Atlas::smooth = value;
   }
   return value;
 }

@@ -11,11 +11,27 @@
 #include "corvel/Tween.hpp"
 #include "corvel/Tweener.hpp"
 #include "corvel/graphics/Graphiclist.hpp"
+#include "corvel/graphics/atlas/Atlas.hpp"
+#include "corvel/graphics/atlas/AtlasData.hpp"
+#include "corvel/graphics/atlas/AtlasRegion.hpp"
+#include "corvel/graphics/atlas/TextureAtlas.hpp"
+#include "corvel/graphics/atlas/TileAtlas.hpp"
 #include "corvel/masks/Hitbox.hpp"
 #include "corvel/masks/Masklist.hpp"
 #include "corvel/tweens/TweenEvent.hpp"
 #include "corvel/tweens/misc/Alarm.hpp"
+#include "corvel/tweens/misc/ColorTween.hpp"
 #include "corvel/tweens/misc/MultiVarTween.hpp"
+#include "corvel/tweens/misc/VarTween.hpp"
+#include "corvel/utils/Ease.hpp"
+#include "corvel/utils/Gesture.hpp"
+#include "corvel/utils/GestureType.hpp"
+#include "corvel/utils/Input.hpp"
+#include "corvel/utils/Joystick.hpp"
+#include "corvel/utils/Key.hpp"
+#include "corvel/utils/ModlibInfo.hpp"
+#include "corvel/utils/ModlibInfoBuilder.hpp"
+#include "corvel/utils/Touch.hpp"
 #include "game/Main.hpp"
 #include "rt/Object.hpp"
 #include "shell/ApplicationMain.hpp"
@@ -27,9 +43,25 @@ void registerClasses() {
   using namespace corvel;
   registerEmbeddedResources();
   for (const rt::ClassInfo* c : {
+           &utils::Touch::staticClassInfo(),
+           &utils::Key::staticClassInfo(),
+           &utils::Joystick::staticClassInfo(),
+           &utils::Input::staticClassInfo(),
+           &utils::ModlibInfo::staticClassInfo(),
+           &utils::ModlibInfoBuilder::staticClassInfo(),
+           &utils::Gesture::staticClassInfo(),
+           &utils::GestureType::staticClassInfo(),
+           &utils::Ease::staticClassInfo(),
+           &tweens::misc::VarTween::staticClassInfo(),
            &tweens::misc::MultiVarTween::staticClassInfo(),
+           &tweens::misc::ColorTween::staticClassInfo(),
            &tweens::misc::Alarm::staticClassInfo(),
            &tweens::TweenEvent::staticClassInfo(),
+           &graphics::atlas::TileAtlas::staticClassInfo(),
+           &graphics::atlas::TextureAtlas::staticClassInfo(),
+           &graphics::atlas::AtlasRegion::staticClassInfo(),
+           &graphics::atlas::AtlasData::staticClassInfo(),
+           &graphics::atlas::Atlas::staticClassInfo(),
            &graphics::Graphiclist::staticClassInfo(),
            &Tween::staticClassInfo(),
            &Screen::staticClassInfo(),

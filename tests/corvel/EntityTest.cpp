@@ -42,13 +42,6 @@ TEST_F(EntityTest, MoveByRoundsHalvesUp) {
   EXPECT_EQ(e._moveY, -0.5);
 }
 
-TEST_F(EntityTest, MovingAgainstSolidTypesIsRefusedForNow) {
-  Entity e;
-  EXPECT_THROW(e.moveBy(3, 0, "solide"), rt::Error);
-  EXPECT_EQ(e.x, 0);
-  EXPECT_EQ(e._moveX, 0);
-}
-
 TEST_F(EntityTest, FollowingTheCameraAddsItOnReadAndOnEveryMove) {
   CV::camera->setTo(100, 0);
   Entity e(5, 7);

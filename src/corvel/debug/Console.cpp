@@ -4,10 +4,11 @@
 
 #include "corvel/CV.hpp"
 #include "corvel/Engine.hpp"
+#include "corvel/utils/Input.hpp"
 
 namespace corvel::debug {
 
-Console::Console() {}
+Console::Console() { utils::Input::define("_ARROWS", {39, 37, 40, 38}); }
 
 void Console::update() {}
 

@@ -7,6 +7,7 @@
 #include "plinth/FramePacer.hpp"
 #include "plinth/LibState.hpp"
 #include "plinth/media/SoundChannel.hpp"
+#include "plinth/sdl/SdlInput.hpp"
 #include "plinth/sdl/StageRenderer.hpp"
 #include "plinth/utils/Timer.hpp"
 #include "rt/Error.hpp"
@@ -69,12 +70,14 @@ SdlWindow::SdlWindow(const Lib::WindowRequest& request) {
     rt::fail(message);
   }
   stageRenderer_ = std::make_unique<StageRenderer>(renderer_);
+  SdlInput::open();
   currentWindow() = this;
 }
 
 SdlWindow::~SdlWindow() {
   if (auto stage = stage_.lock()) stage->onDisplayStateChange = nullptr;
   currentWindow() = nullptr;
+  SdlInput::close();
   stageRenderer_.reset();
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
@@ -160,13 +163,8 @@ void SdlWindow::handleEvent(const SDL_Event& event) {
           break;
       }
       break;
-    case SDL_MOUSEMOTION:
-      if (stage) {
-        stage->mouseStageX = event.motion.x;
-        stage->mouseStageY = event.motion.y;
-      }
-      break;
     default:
+      if (stage) SdlInput::handleEvent(event, *stage, window_);
       break;
   }
 }

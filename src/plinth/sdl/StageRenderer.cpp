@@ -2,9 +2,60 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "plinth/display/Bitmap.hpp"
+#include "plinth/display/BitmapData.hpp"
+#include "plinth/display/Sprite.hpp"
 #include "plinth/display/Stage.hpp"
+#include "plinth/display/Tilesheet.hpp"
+#include "plinth/sdl/ShapeRaster.hpp"
 
 namespace plinth::sdl {
+
+namespace {
+
+Uint8 toByte(double unit) {
+  if (!(unit > 0)) return 0;  // NaN too
+  if (unit >= 1) return 255;
+  return static_cast<Uint8>(std::lround(unit * 255));
+}
+
+SDL_Vertex vertex(const geom::Matrix& m, double x, double y, SDL_Color color, float u, float v) {
+  return SDL_Vertex{{static_cast<float>(m.transformX(x, y)), static_cast<float>(m.transformY(x, y))}, color, {u, v}};
+}
+
+SDL_BlendMode blendOf(int32_t flags) {
+  if (flags & display::Tilesheet::TILE_BLEND_ADD) return SDL_BLENDMODE_ADD;
+  if (flags & display::Tilesheet::TILE_BLEND_MULTIPLY) return SDL_BLENDMODE_MUL;
+  if (flags & display::Tilesheet::TILE_BLEND_SCREEN)
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD);
+  return SDL_BLENDMODE_BLEND;
+}
+
+void appendQuad(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, const SDL_Vertex (&corners)[4]) {
+  int base = static_cast<int>(vertices.size());
+  vertices.insert(vertices.end(), corners, corners + 4);
+  for (int i : {0, 1, 2, 2, 1, 3}) indices.push_back(base + i);
+}
+
+}  // namespace
+
+StageRenderer::~StageRenderer() {
+  for (auto& [key, entry] : bitmaps_) SDL_DestroyTexture(entry.texture);
+  for (auto& [key, entry] : shapes_)
+    for (auto& segment : entry.segments) SDL_DestroyTexture(segment.texture);
+}
+
+size_t StageRenderer::shapeTextureCount() const {
+  size_t n = 0;
+  for (const auto& [key, entry] : shapes_)
+    for (const auto& segment : entry.segments) n += segment.texture ? 1 : 0;
+  return n;
+}
 
 void StageRenderer::render(const display::Stage& stage) {
   Uint8 r, g, b, a;
@@ -13,6 +64,244 @@ void StageRenderer::render(const display::Stage& stage) {
                          0xFF);
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+  for (const auto& child : stage.children()) renderObject(*child, stage.localMatrix(), stage.alpha);
+  collect();
+}
+
+void StageRenderer::renderObject(const display::DisplayObject& object, const geom::Matrix& parent,
+                                 double parentAlpha) {
+  if (!object.visible) return;
+  geom::Matrix m = object.localMatrix();
+  m.concat(parent);
+  double alpha = parentAlpha * object.alpha;
+  if (const auto* bitmap = dynamic_cast<const display::Bitmap*>(&object)) {
+    drawBitmap(*bitmap, m, alpha);
+    return;
+  }
+  if (const auto* sprite = dynamic_cast<const display::Sprite*>(&object)) drawGraphics(sprite->graphics, m, alpha);
+  if (const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&object)) {
+    // Drawing runs no user code, but hold each child while it is drawn anyway.
+    for (size_t i = 0; i < container->children().size(); ++i) {
+      std::shared_ptr<display::DisplayObject> child = container->children()[i];
+      renderObject(*child, m, alpha);
+    }
+  }
+}
+
+void StageRenderer::collect() {
+  for (auto it = bitmaps_.begin(); it != bitmaps_.end();) {
+    auto source = it->second.source.lock();
+    if (!source || source->width() == 0 || source->height() == 0) {
+      SDL_DestroyTexture(it->second.texture);
+      it = bitmaps_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = shapes_.begin(); it != shapes_.end();) {
+    if (it->second.source.expired()) {
+      for (auto& segment : it->second.segments) SDL_DestroyTexture(segment.texture);
+      it = shapes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+SDL_Texture* StageRenderer::textureOf(const std::shared_ptr<display::BitmapData>& bitmap) {
+  if (!bitmap || bitmap->width() <= 0 || bitmap->height() <= 0) return nullptr;
+  BitmapTexture& entry = bitmaps_[bitmap.get()];
+  auto known = entry.source.lock();
+  if (entry.texture && (known != bitmap || entry.version != bitmap->version())) {
+    // Another bitmap at a reused address, or new pixels, maybe a new size.
+    int w = 0, h = 0;
+    SDL_QueryTexture(entry.texture, nullptr, nullptr, &w, &h);
+    if (known != bitmap || w != bitmap->width() || h != bitmap->height()) {
+      SDL_DestroyTexture(entry.texture);
+      entry.texture = nullptr;
+    }
+  }
+  if (!entry.texture) {
+    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bitmap->width(),
+                                      bitmap->height());
+    if (!entry.texture) {
+      bitmaps_.erase(bitmap.get());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    entry.version = bitmap->version() - 1;  // forces the upload below
+  }
+  entry.source = bitmap;
+  if (entry.version != bitmap->version()) {
+    SDL_UpdateTexture(entry.texture, nullptr, bitmap->pixels().data(), bitmap->width() * 4);
+    entry.version = bitmap->version();
+  }
+  return entry.texture;
+}
+
+void StageRenderer::setScaleMode(SDL_Texture* texture, bool smooth) {
+  SDL_ScaleMode wanted = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  SDL_ScaleMode current;
+  if (SDL_GetTextureScaleMode(texture, &current) == 0 && current == wanted) return;
+  // Queued draws read the texture's mode when they run: let them run first.
+  SDL_RenderFlush(renderer_);
+  SDL_SetTextureScaleMode(texture, wanted);
+}
+
+void StageRenderer::drawQuad(SDL_Texture* texture, double x, double y, double w, double h, const geom::Matrix& m,
+                             double alpha) {
+  SDL_Color color{255, 255, 255, toByte(alpha)};
+  if (color.a == 0) return;
+  if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
+    // Unrotated quads take the copy path, which samples texels exactly; the
+    // software renderer's triangles stretch a texture by about one texel.
+    SDL_FRect dst{static_cast<float>(m.transformX(x, y)), static_cast<float>(m.transformY(x, y)),
+                  static_cast<float>(w * m.a), static_cast<float>(h * m.d)};
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return;
+  }
+  SDL_Vertex corners[4] = {vertex(m, x, y, color, 0, 0), vertex(m, x + w, y, color, 1, 0),
+                           vertex(m, x, y + h, color, 0, 1), vertex(m, x + w, y + h, color, 1, 1)};
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  appendQuad(vertices, indices, corners);
+  SDL_RenderGeometry(renderer_, texture, vertices.data(), 4, indices.data(), 6);
+}
+
+void StageRenderer::drawBitmap(const display::Bitmap& bitmap, const geom::Matrix& m, double alpha) {
+  SDL_Texture* texture = textureOf(bitmap.bitmapData);
+  if (!texture) return;
+  geom::Matrix placed = m;
+  bool plain = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
+  if (bitmap.pixelSnapping == display::PixelSnapping::ALWAYS ||
+      (bitmap.pixelSnapping == display::PixelSnapping::AUTO && plain)) {
+    placed.tx = std::floor(m.tx + 0.5);
+    placed.ty = std::floor(m.ty + 0.5);
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  setScaleMode(texture, bitmap.smoothing);
+  drawQuad(texture, 0, 0, bitmap.bitmapData->width(), bitmap.bitmapData->height(), placed, alpha);
+}
+
+void StageRenderer::drawGraphics(const std::shared_ptr<display::Graphics>& graphics, const geom::Matrix& m,
+                                 double alpha) {
+  if (!graphics || graphics->commands().empty()) return;
+  GraphicsTextures& cache = shapes_[graphics.get()];
+  if (cache.source.lock() != graphics || cache.version != graphics->version() || cache.segments.empty()) {
+    for (auto& segment : cache.segments) SDL_DestroyTexture(segment.texture);
+    cache.segments.clear();
+    cache.source = graphics;
+    cache.version = graphics->version();
+    buildSegments(*graphics, cache);
+  }
+  // Vector runs and tile batches interleave in command order.
+  const auto& commands = graphics->commands();
+  size_t segment = 0;
+  bool inRun = false;
+  for (const auto& command : commands) {
+    if (const auto* batch = std::get_if<display::Graphics::DrawTiles>(&command)) {
+      if (inRun) ++segment, inRun = false;
+      drawTiles(*batch, m, alpha);
+      continue;
+    }
+    if (!inRun) {
+      inRun = true;
+      if (segment < cache.segments.size()) {
+        const ShapeTexture& s = cache.segments[segment];
+        if (s.texture) {
+          bool plain = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
+          setScaleMode(s.texture, !plain);
+          drawQuad(s.texture, s.x, s.y, s.width, s.height, m, alpha);
+        }
+      }
+    }
+  }
+}
+
+void StageRenderer::buildSegments(const display::Graphics& graphics, GraphicsTextures& cache) {
+  const auto& commands = graphics.commands();
+  size_t i = 0;
+  while (i < commands.size()) {
+    if (std::holds_alternative<display::Graphics::DrawTiles>(commands[i])) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < commands.size() && !std::holds_alternative<display::Graphics::DrawTiles>(commands[end])) ++end;
+    ShapeRaster raster = rasteriseShapes(commands, i, end);
+    ShapeTexture segment;
+    if (raster.width > 0 && raster.height > 0) {
+      segment.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, raster.width,
+                                          raster.height);
+      if (segment.texture) {
+        SDL_SetTextureBlendMode(segment.texture, SDL_BLENDMODE_BLEND);
+        SDL_UpdateTexture(segment.texture, nullptr, raster.pixels.data(), raster.width * 4);
+      }
+      segment.x = raster.x;
+      segment.y = raster.y;
+      segment.width = raster.width;
+      segment.height = raster.height;
+    }
+    cache.segments.push_back(segment);
+    i = end;
+  }
+}
+
+void StageRenderer::drawTiles(const display::Graphics::DrawTiles& batch, const geom::Matrix& m, double alpha) {
+  if (!batch.sheet) return;
+  SDL_Texture* texture = textureOf(batch.sheet->bitmap());
+  if (!texture) return;
+  const double texW = batch.sheet->bitmap()->width();
+  const double texH = batch.sheet->bitmap()->height();
+  const int32_t flags = batch.flags;
+  const size_t size = static_cast<size_t>(display::Tilesheet::recordSize(flags));
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  vertices.reserve(batch.data.size() / size * 4);
+  indices.reserve(batch.data.size() / size * 6);
+  for (size_t at = 0; at + size <= batch.data.size(); at += size) {
+    const double* r = batch.data.data() + at;
+    const display::Tilesheet::Tile* tile = batch.sheet->tile(static_cast<int32_t>(r[2]));
+    if (!(r[2] >= 0) || !tile) continue;
+    size_t k = 3;
+    double a = 1, b = 0, c = 0, d = 1;
+    if (flags & display::Tilesheet::TILE_TRANS_2x2) {
+      a = r[k], b = r[k + 1], c = r[k + 2], d = r[k + 3];
+      k += 4;
+    } else {
+      double scale = (flags & display::Tilesheet::TILE_SCALE) ? r[k++] : 1;
+      double turn = (flags & display::Tilesheet::TILE_ROTATION) ? r[k++] : 0;
+      a = std::cos(turn) * scale, b = std::sin(turn) * scale, c = -b, d = a;
+    }
+    double red = 1, green = 1, blue = 1, opacity = 1;
+    if (flags & display::Tilesheet::TILE_RGB) red = r[k], green = r[k + 1], blue = r[k + 2], k += 3;
+    if (flags & display::Tilesheet::TILE_ALPHA) opacity = r[k];
+    SDL_Color color{toByte(red), toByte(green), toByte(blue), toByte(opacity * alpha)};
+    if (color.a == 0) continue;
+    // Only the part of the rectangle on the texture is drawn, where it would lie.
+    const geom::Rectangle& rect = tile->rect;
+    double left = std::max(rect.x, 0.0), top = std::max(rect.y, 0.0);
+    double right = std::min(rect.x + rect.width, texW), bottom = std::min(rect.y + rect.height, texH);
+    if (!(right > left && bottom > top)) continue;
+    double u0 = left - rect.x - tile->center.x, v0 = top - rect.y - tile->center.y;
+    double u1 = right - rect.x - tile->center.x, v1 = bottom - rect.y - tile->center.y;
+    geom::Matrix t(a, b, c, d, r[0], r[1]);
+    t.concat(m);
+    auto fu = [&](double x) { return static_cast<float>(x / texW); };
+    auto fv = [&](double y) { return static_cast<float>(y / texH); };
+    SDL_Vertex corners[4] = {vertex(t, u0, v0, color, fu(left), fv(top)), vertex(t, u1, v0, color, fu(right), fv(top)),
+                             vertex(t, u0, v1, color, fu(left), fv(bottom)),
+                             vertex(t, u1, v1, color, fu(right), fv(bottom))};
+    appendQuad(vertices, indices, corners);
+  }
+  if (indices.empty()) return;
+  if (SDL_SetTextureBlendMode(texture, blendOf(flags)) != 0) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  setScaleMode(texture, batch.smooth);
+  SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace plinth::sdl

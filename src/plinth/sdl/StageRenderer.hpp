@@ -1,24 +1,77 @@
 #pragma once
-// Draws the stage into the window's renderer, once a frame. This is where the
-// display tree gets drawn; for now a frame is the background colour alone.
+// Draws the stage into an SDL renderer, once a frame: the display tree in
+// z-order, each object with its concatenated transform and alpha. Sprites
+// draw their graphics (vector shapes rasterised with cairo, tile batches as
+// textured triangles) beneath their children; bitmaps draw their pixels.
+// Textures are kept per BitmapData and per Graphics, re-uploaded when the
+// source's version changes, and dropped once the source is disposed or gone.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "plinth/display/Graphics.hpp"
+#include "plinth/geom/Matrix.hpp"
+
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace plinth::display {
+class Bitmap;
+class BitmapData;
+class DisplayObject;
 class Stage;
-}
+}  // namespace plinth::display
 
 namespace plinth::sdl {
 
 class StageRenderer {
  public:
   explicit StageRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~StageRenderer();
+  StageRenderer(const StageRenderer&) = delete;
+  StageRenderer& operator=(const StageRenderer&) = delete;
 
   // Clears to the stage's background colour, then draws the display tree.
   // Leaves the renderer's draw colour as it found it.
   void render(const display::Stage& stage);
+  // Draws one object and its descendants under a parent transform and alpha.
+  void renderObject(const display::DisplayObject& object, const geom::Matrix& parent, double parentAlpha);
+
+  // Textures held now (tests check that disposed sources free theirs).
+  size_t bitmapTextureCount() const { return bitmaps_.size(); }
+  size_t shapeTextureCount() const;
+  // Frees the textures of sources that are gone or disposed.
+  void collect();
 
  private:
+  struct BitmapTexture {
+    std::weak_ptr<const display::BitmapData> source;
+    SDL_Texture* texture = nullptr;
+    uint32_t version = 0;
+  };
+  struct ShapeTexture {
+    SDL_Texture* texture = nullptr;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+  };
+  struct GraphicsTextures {
+    std::weak_ptr<const display::Graphics> source;
+    uint32_t version = 0;
+    std::vector<ShapeTexture> segments;  // one per run of vector commands
+  };
+
+  void drawGraphics(const std::shared_ptr<display::Graphics>& graphics, const geom::Matrix& m, double alpha);
+  void drawBitmap(const display::Bitmap& bitmap, const geom::Matrix& m, double alpha);
+  void drawTiles(const display::Graphics::DrawTiles& batch, const geom::Matrix& m, double alpha);
+  // The texture of the bitmap's current pixels; none for an empty bitmap.
+  SDL_Texture* textureOf(const std::shared_ptr<display::BitmapData>& bitmap);
+  void buildSegments(const display::Graphics& graphics, GraphicsTextures& cache);
+  void drawQuad(SDL_Texture* texture, double x, double y, double w, double h, const geom::Matrix& m, double alpha);
+  void setScaleMode(SDL_Texture* texture, bool smooth);
+
   SDL_Renderer* renderer_;
+  std::unordered_map<const display::BitmapData*, BitmapTexture> bitmaps_;
+  std::unordered_map<const display::Graphics*, GraphicsTextures> shapes_;
 };
 
 }  // namespace plinth::sdl

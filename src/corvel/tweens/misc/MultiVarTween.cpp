@@ -1,13 +1,22 @@
 #include "corvel/tweens/misc/MultiVarTween.hpp"
 
-#include <cmath>
-
+#include "corvel/tweens/misc/VarTween.hpp"
 #include "rt/Error.hpp"
 
 namespace corvel::tweens::misc {
 
 const rt::ClassInfo& MultiVarTween::staticClassInfo() {
-  static const rt::ClassInfo info("com.corvel.tweens.misc.MultiVarTween", &Tween::staticClassInfo());
+  static const rt::ClassInfo info(
+      "com.corvel.tweens.misc.MultiVarTween", &Tween::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        rt::Member object;
+        object.get = [](rt::Object& o) { return rt::Value(static_cast<MultiVarTween&>(o)._object); };
+        object.set = [](rt::Object& o, const rt::Value& v) {
+          static_cast<MultiVarTween&>(o)._object = v.object();
+        };
+        object.plainGet = object.get;
+        object.plainSet = object.set;
+        c.addMember("_object", object);
+      });
   return info;
 }
 
@@ -26,8 +35,7 @@ void MultiVarTween::tween(std::shared_ptr<rt::Object> object, const rt::Value& v
   auto record = std::dynamic_pointer_cast<rt::Record>(values.object());
   if (record) {
     for (const auto& [name, target] : record->fields) {
-      double from = _object ? rt::getField(*_object, name).toReal() : 0;
-      if (std::isnan(from)) rt::fail("The property \"" + name + "\" is not numeric.");
+      double from = VarTween::numericField(_object.get(), name);
       _vars.push_back(name);
       _start.push_back(from);
       _range.push_back(target.toReal() - from);
@@ -38,8 +46,12 @@ void MultiVarTween::tween(std::shared_ptr<rt::Object> object, const rt::Value& v
 
 void MultiVarTween::update() {
   Tween::update();
-  for (size_t i = _vars.size(); i-- > 0;)
-    if (_object) rt::setField(*_object, _vars[i], _start[i] + _range[i] * _t);
+  for (size_t i = _vars.size(); i-- > 0;) {
+    // A setter may re-target this tween: keep the object alive and the index in range.
+    auto object = _object;
+    if (!object || i >= _vars.size()) continue;
+    rt::setField(*object, _vars[i], _start[i] + _range[i] * _t);
+  }
 }
 
 }  // namespace corvel::tweens::misc

@@ -18,7 +18,8 @@ class MultiVarTween : public Tween {
 
   explicit MultiVarTween(Callback complete = nullptr, TweenType type = TweenType::Persist);
 
-  // `values` must be an object; a record's fields are taken in its own order.
+  // `values` must be an object; a record's fields are taken in the order first written,
+  // and are written back last first on each step.
   virtual void tween(std::shared_ptr<rt::Object> object, const rt::Value& values, double duration,
                      Ease ease = nullptr);
   void update() override;
