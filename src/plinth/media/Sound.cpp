@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "plinth/media/MixerDevice.hpp"
+#include "plinth/media/SoundChannel.hpp"
+#include "plinth/media/SoundTransform.hpp"
 #include "plinth/utils/ByteArray.hpp"
 #include "rt/Error.hpp"
 
@@ -20,6 +22,7 @@ const rt::ClassInfo& Sound::staticClassInfo() {
 Sound::~Sound() { release(); }
 
 void Sound::release() {
+  if (chunk_) SoundChannel::haltAllOf(*this);
   if (chunk_) Mix_FreeChunk(chunk_);
   if (music_) Mix_FreeMusic(music_);
   chunk_ = nullptr;
@@ -61,6 +64,12 @@ void Sound::loadCompressedDataFromByteArray(const utils::ByteArray& bytes, int32
   }
   bytesLoaded_ = length;
   bytesTotal_ = length;
+}
+
+std::shared_ptr<SoundChannel> Sound::play(double startTime, int32_t loops,
+                                          const std::shared_ptr<SoundTransform>& transform) {
+  auto self = std::static_pointer_cast<Sound>(weak_from_this().lock());
+  return SoundChannel::start(self, *this, startTime, loops, transform ? *transform : SoundTransform());
 }
 
 double Sound::get_length() const {

@@ -18,6 +18,9 @@ class ByteArray;
 
 namespace plinth::media {
 
+class SoundChannel;
+class SoundTransform;
+
 class Sound : public events::EventDispatcher {
   RT_CLASS
  public:
@@ -44,6 +47,14 @@ class Sound : public events::EventDispatcher {
   Mix_Music* music() const { return music_; }
   // Length of the decoded PCM in milliseconds (0 for music and empty sounds).
   double get_length() const;
+
+  // Starts a new playback at startTime milliseconds with the transform's
+  // volume and pan (full volume, centred, without one). loops > 0 plays that
+  // many more passes before the one "soundComplete"; loops < 0 repeats for
+  // ever, with a "soundComplete" at the end of every pass. None for an empty
+  // sound, a streamed (music) sound, or when every mixer channel is busy.
+  std::shared_ptr<SoundChannel> play(double startTime = 0, int32_t loops = 0,
+                                     const std::shared_ptr<SoundTransform>& transform = nullptr);
 
  private:
   void release();

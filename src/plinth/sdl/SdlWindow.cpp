@@ -6,6 +6,7 @@
 
 #include "plinth/FramePacer.hpp"
 #include "plinth/LibState.hpp"
+#include "plinth/media/SoundChannel.hpp"
 #include "plinth/sdl/SdlInput.hpp"
 #include "plinth/sdl/StageRenderer.hpp"
 #include "plinth/utils/Timer.hpp"
@@ -116,6 +117,7 @@ void SdlWindow::run() {
     while (!state.quitRequested && SDL_PollEvent(&event)) handleEvent(event);
     auto stage = stage_.lock();
     if (state.quitRequested || !stage) break;
+    Lib::guard([] { media::SoundChannel::dispatchCompletions(); });
     pacer.setFrameRate(stage->frameRate());
     if (utils::Timer::anyRunning()) Lib::guard([] { utils::Timer::tickAll(Lib::getTimer()); });
     FramePacer::Nanos now = clockNow();

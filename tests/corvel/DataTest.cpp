@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "corvel/utils/Data.hpp"
+
+using corvel::utils::Data;
+using plinth::net::SharedObject;
+namespace fs = std::filesystem;
+
+namespace {
+
+class DataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SharedObject::resetForTesting();
+    fs::remove_all(SharedObject::storageRoot());
+    Data::initStatics();
+  }
+  void TearDown() override {
+    Data::initStatics();
+    SharedObject::resetForTesting();
+  }
+  // A later run: nothing in memory, the files as they were left.
+  static void restart() {
+    Data::initStatics();
+    SharedObject::resetForTesting();
+  }
+  static const rt::FieldMap& stored(const std::string& name,
+                                    const std::optional<std::string>& localPath = {}) {
+    return SharedObject::getLocal(name, localPath)->data->fields;
+  }
+};
+
+TEST_F(DataTest, StoreNames) {
+  Data::load("scores");
+  EXPECT_EQ(Data::_shared->name(), "Corvel/scores");
+  Data::load();
+  EXPECT_EQ(Data::_shared->name(), "Corvel/");
+  Data::loadData(std::nullopt);
+  EXPECT_EQ(Data::_shared->name(), "Corvel/_file");
+
+  Data::id = "t";
+  Data::write("k", "v");
+  EXPECT_TRUE(Data::save("f"));
+  EXPECT_EQ(Data::_shared->name(), "Corvel/t/f");
+  EXPECT_EQ(Data::_shared, SharedObject::getLocal("Corvel/t/f", "/"));
+  EXPECT_TRUE(fs::exists(SharedObject::fileFor("Corvel/t/f", "/")));
+
+  Data::id = std::nullopt;
+  Data::load("f");
+  EXPECT_EQ(Data::_shared->name(), "Corvel/null/f");
+}
+
+TEST_F(DataTest, LoadDropsUnsavedWrites) {
+  Data::write("k", "v");
+  Data::load("scores");
+  EXPECT_EQ(Data::read("k"), rt::Value());
+  EXPECT_TRUE(Data::_data.empty());
+}
+
+TEST_F(DataTest, SavedTextComesBackInALaterRun) {
+  Data::write("Brimvex-Highscore", "1234");
+  Data::write("Brimvex-continues", "7");
+  ASSERT_TRUE(Data::save("localData"));
+  restart();
+  Data::load("localData");
+  EXPECT_EQ(Data::readString("Brimvex-Highscore"), "1234");
+  EXPECT_EQ(Data::readInt("Brimvex-continues"), 7);
+}
+
+TEST_F(DataTest, OverwriteDecidesWhetherStoredEntriesStay) {
+  for (bool overwrite : {true, false}) {
+    SetUp();
+    Data::write("old", "1");
+    ASSERT_TRUE(Data::save("f"));
+    restart();
+    Data::write("a", "x");
+    Data::write("b", "y");
+    ASSERT_TRUE(Data::save("f", overwrite));
+    SharedObject::resetForTesting();
+    const auto& fields = stored("Corvel/f");
+    EXPECT_EQ(fields.size(), overwrite ? 2u : 3u) << overwrite;
+    EXPECT_EQ(fields.count("old"), overwrite ? 0u : 1u) << overwrite;
+    EXPECT_EQ(fields.find("b")->second, rt::Value("y"));
+  }
+}
+
+TEST_F(DataTest, SavingAnotherFileLeavesTheFileLoadedBeforeOnDisk) {
+  Data::write("kept", "yes");
+  ASSERT_TRUE(Data::save("a"));
+  restart();
+  Data::load("a");
+  ASSERT_TRUE(Data::save("b"));
+  SharedObject::resetForTesting();
+  EXPECT_EQ(stored("Corvel/a").size(), 1u);
+  EXPECT_EQ(stored("Corvel/b").size(), 1u);
+}
+
+TEST_F(DataTest, AFailedSaveIsReportedAndKeepsTheStoredFile) {
+  Data::write("score", "5");
+  ASSERT_TRUE(Data::save("f"));
+  Data::write("bad", std::nan(""));
+  EXPECT_FALSE(Data::save("f"));
+  restart();
+  Data::load("f");
+  EXPECT_EQ(Data::readString("score"), "5");
+  EXPECT_EQ(Data::read("bad"), rt::Value());
+}
+
+TEST_F(DataTest, ReadsAndTheirDefaults) {
+  EXPECT_TRUE(Data::readBool("absent"));
+  EXPECT_FALSE(Data::readBool("absent", false));
+  EXPECT_EQ(Data::readInt("absent"), 0);
+  EXPECT_EQ(Data::readInt("absent", 9), 9);
+  EXPECT_EQ(Data::readString("absent"), "");
+  EXPECT_EQ(Data::read("absent", "d"), rt::Value("d"));
+
+  Data::write("none", rt::Value());
+  EXPECT_EQ(Data::read("none", 3), rt::Value(3));
+
+  struct Case {
+    rt::Value value;
+    int32_t asInt;
+    bool asBool;
+    std::string asText;
+  } cases[] = {
+      {rt::Value("42"), 42, true, "42"},     {rt::Value("12.9"), 12, true, "12.9"},
+      {rt::Value("-3.7"), -3, true, "-3.7"}, {rt::Value("abc"), 0, false, "abc"},
+      {rt::Value("0"), 0, false, "0"},       {rt::Value(0.5), 0, false, "0.5"},
+      {rt::Value(-2.9), -2, true, "-2.9"},   {rt::Value(true), 1, true, "true"},
+      {rt::Value(false), 0, false, "false"}, {rt::Value(7), 7, true, "7"},
+  };
+  for (const auto& c : cases) {
+    Data::write("k", c.value);
+    EXPECT_EQ(Data::readInt("k"), c.asInt) << c.value.toString();
+    EXPECT_EQ(Data::readBool("k"), c.asBool) << c.value.toString();
+    EXPECT_EQ(Data::readString("k"), c.asText) << c.value.toString();
+  }
+}
+
+}  // namespace
