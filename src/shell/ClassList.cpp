@@ -8,6 +8,7 @@
 #include "corvel/Mask.hpp"
 #include "corvel/Scene.hpp"
 #include "corvel/Screen.hpp"
+#include "corvel/Sfx.hpp"
 #include "corvel/Tween.hpp"
 #include "corvel/Tweener.hpp"
 #include "corvel/graphics/Animation.hpp"
@@ -27,6 +28,7 @@
 #include "corvel/tweens/misc/ColorTween.hpp"
 #include "corvel/tweens/misc/MultiVarTween.hpp"
 #include "corvel/tweens/misc/VarTween.hpp"
+#include "corvel/utils/Data.hpp"
 #include "corvel/utils/Ease.hpp"
 #include "corvel/utils/Gesture.hpp"
 #include "corvel/utils/GestureType.hpp"
@@ -56,6 +58,7 @@ void registerClasses() {
            &utils::Gesture::staticClassInfo(),
            &utils::GestureType::staticClassInfo(),
            &utils::Ease::staticClassInfo(),
+           &utils::Data::staticClassInfo(),
            &tweens::misc::VarTween::staticClassInfo(),
            &tweens::misc::MultiVarTween::staticClassInfo(),
            &tweens::misc::ColorTween::staticClassInfo(),
@@ -72,6 +75,7 @@ void registerClasses() {
            &graphics::Graphiclist::staticClassInfo(),
            &graphics::Animation::staticClassInfo(),
            &Tween::staticClassInfo(),
+           &Sfx::staticClassInfo(),
            &Screen::staticClassInfo(),
            &Scene::staticClassInfo(),
            &Graphic::staticClassInfo(),
