@@ -27,6 +27,7 @@
 #include "corvel/tweens/misc/ColorTween.hpp"
 #include "corvel/tweens/misc/MultiVarTween.hpp"
 #include "corvel/tweens/misc/VarTween.hpp"
+#include "corvel/utils/Draw.hpp"
 #include "corvel/utils/Ease.hpp"
 #include "corvel/utils/Gesture.hpp"
 #include "corvel/utils/GestureType.hpp"
@@ -56,6 +57,7 @@ void registerClasses() {
            &utils::Gesture::staticClassInfo(),
            &utils::GestureType::staticClassInfo(),
            &utils::Ease::staticClassInfo(),
+           &utils::Draw::staticClassInfo(),
            &tweens::misc::VarTween::staticClassInfo(),
            &tweens::misc::MultiVarTween::staticClassInfo(),
            &tweens::misc::ColorTween::staticClassInfo(),
