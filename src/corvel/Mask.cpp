@@ -54,6 +54,8 @@ bool Mask::collideMask(Mask& other) { return overlap(parentHitbox(), other.paren
 
 bool Mask::collideMasklist(masks::Masklist& other) { return other.collide(*this); }
 
+void Mask::debugDraw(plinth::display::Graphics&, double, double) {}
+
 const rt::ClassInfo& Mask::staticClassInfo() {
   static const rt::ClassInfo info("com.corvel.Mask", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
     rt::Member parent;

@@ -9,6 +9,10 @@
 
 #include "rt/Object.hpp"
 
+namespace plinth::display {
+class Graphics;
+}
+
 namespace corvel {
 
 class Entity;
@@ -36,6 +40,9 @@ class Mask : public rt::Object {
   virtual bool collide(Mask& other);
   virtual bool collideMask(Mask& other);
   virtual bool collideMasklist(masks::Masklist& other);
+  // Outlines the mask on a debug overlay, scaled; the caller sets line and
+  // fill styles. The base stands for its parent's hitbox and draws nothing.
+  virtual void debugDraw(plinth::display::Graphics& graphics, double scaleX, double scaleY);
   virtual void update() {}
 
   // The entity whose position places the mask: the parent, or the shared parentless entity.

@@ -29,6 +29,7 @@
 #include "corvel/tweens/misc/MultiVarTween.hpp"
 #include "corvel/tweens/misc/VarTween.hpp"
 #include "corvel/utils/Data.hpp"
+#include "corvel/utils/Draw.hpp"
 #include "corvel/utils/Ease.hpp"
 #include "corvel/utils/Gesture.hpp"
 #include "corvel/utils/GestureType.hpp"
@@ -58,6 +59,7 @@ void registerClasses() {
            &utils::Gesture::staticClassInfo(),
            &utils::GestureType::staticClassInfo(),
            &utils::Ease::staticClassInfo(),
+           &utils::Draw::staticClassInfo(),
            &utils::Data::staticClassInfo(),
            &tweens::misc::VarTween::staticClassInfo(),
            &tweens::misc::MultiVarTween::staticClassInfo(),

@@ -1,7 +1,9 @@
 #include "corvel/masks/Hitbox.hpp"
 
+#include "corvel/CV.hpp"
 #include "corvel/Entity.hpp"
 #include "corvel/masks/Masklist.hpp"
+#include "plinth/display/Graphics.hpp"
 #include "rt/Int32.hpp"
 
 namespace corvel::masks {
@@ -25,6 +27,13 @@ Hitbox::Bounds Hitbox::boundsInList() const {
 bool Hitbox::collideMask(Mask& other) { return overlap(box(), other.parentHitbox()); }
 
 bool Hitbox::collideHitbox(Hitbox& other) { return overlap(box(), other.box()); }
+
+void Hitbox::debugDraw(plinth::display::Graphics& graphics, double scaleX, double scaleY) {
+  Entity* parent = get_parent();
+  if (!list || list->get_count() < 2 || !parent) return;
+  graphics.drawRect((parent->get_x() - CV::camera->x + _x) * scaleX,
+                    (parent->get_y() - CV::camera->y + _y) * scaleY, _width * scaleX, _height * scaleY);
+}
 
 void Hitbox::update() {
   if (Entity* p = get_parent()) {

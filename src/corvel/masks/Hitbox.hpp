@@ -14,6 +14,9 @@ class Hitbox : public Mask {
 
   bool collideMask(Mask& other) override;
   virtual bool collideHitbox(Hitbox& other);
+  // Only a box in a list of at least two members, with a parent: a lone box
+  // is its parent's hitbox already.
+  void debugDraw(plinth::display::Graphics& graphics, double scaleX, double scaleY) override;
   // Copies the box into the parent's hitbox, then lets the owning list recompute its bounds.
   void update() override;
 

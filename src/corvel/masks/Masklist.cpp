@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "plinth/display/Graphics.hpp"
 #include "rt/Int32.hpp"
 
 namespace corvel::masks {
@@ -102,6 +103,13 @@ std::shared_ptr<Mask> Masklist::getMask(int32_t index) const {
   int32_t i = rt::remOrZero(index, _count);
   if (i < 0) return nullptr;
   return _masks[static_cast<size_t>(i)];
+}
+
+void Masklist::debugDraw(plinth::display::Graphics& graphics, double scaleX, double scaleY) {
+  for (size_t i = 0; i < _masks.size(); ++i) {
+    auto member = _masks[i];
+    if (member) member->debugDraw(graphics, scaleX, scaleY);
+  }
 }
 
 void Masklist::update() {

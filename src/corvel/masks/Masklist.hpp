@@ -17,6 +17,8 @@ class Masklist : public Hitbox {
 
   bool collide(Mask& other) override;
   bool collideMasklist(Masklist& other) override;
+  // Every member in order.
+  void debugDraw(plinth::display::Graphics& graphics, double scaleX, double scaleY) override;
   // Passes the parent to every member first, then takes it itself.
   Entity* set_parent(Entity* value) override;
   // Recomputes the union of the members, then hands it on as a box.
