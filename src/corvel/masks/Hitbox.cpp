@@ -1,7 +1,9 @@
 #include "corvel/masks/Hitbox.hpp"
 
+#include "corvel/CV.hpp"
 #include "corvel/Entity.hpp"
 #include "corvel/masks/Masklist.hpp"
+#include "plinth/display/Graphics.hpp"
 #include "rt/Int32.hpp"
 
 namespace corvel::masks {
@@ -34,6 +36,18 @@ void Hitbox::update() {
     p->height = _height;
   }
   if (list) list->update();
+}
+
+void Hitbox::debugDraw(plinth::display::Graphics& graphics, double scaleX, double scaleY) {
+  Entity* p = get_parent();
+  if (!list || list->get_count() < 2 || !p) return;
+  graphics.drawRect((p->get_x() - CV::camera->x + _x) * scaleX, (p->get_y() - CV::camera->y + _y) * scaleY,
+                    _width * scaleX, _height * scaleY);
+}
+
+void Hitbox::project(const plinth::geom::Point& axis, math::Projection& projection) const {
+  double left = _x, top = _y;
+  projectCorners(axis, left, top, left + _width, top + _height, projection);
 }
 
 void Hitbox::changed() {

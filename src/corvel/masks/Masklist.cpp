@@ -124,6 +124,13 @@ void Masklist::update() {
   Hitbox::update();
 }
 
+void Masklist::debugDraw(plinth::display::Graphics& graphics, double scaleX, double scaleY) {
+  for (size_t i = 0; i < _masks.size(); ++i) {
+    std::shared_ptr<Mask> m = _masks[i];
+    if (m) m->debugDraw(graphics, scaleX, scaleY);
+  }
+}
+
 const rt::ClassInfo& Masklist::staticClassInfo() {
   static const rt::ClassInfo info("com.corvel.masks.Masklist", &Hitbox::staticClassInfo(), {}, [](rt::ClassInfo& c) {
     rt::Member count;

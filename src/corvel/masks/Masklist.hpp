@@ -21,6 +21,7 @@ class Masklist : public Hitbox {
   Entity* set_parent(Entity* value) override;
   // Recomputes the union of the members, then hands it on as a box.
   void update() override;
+  void debugDraw(plinth::display::Graphics& graphics, double scaleX, double scaleY) override;
 
   virtual std::shared_ptr<Mask> add(const std::shared_ptr<Mask>& mask);
   virtual std::shared_ptr<Mask> remove(const std::shared_ptr<Mask>& mask);
