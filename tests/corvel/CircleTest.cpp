@@ -61,7 +61,8 @@ TEST_F(CircleTest, NewRadiusResizesTheParent) {
 
 TEST_F(CircleTest, MaskListUsesTheBoundingBox) {
   testing::MaskWorld w;
-  auto list = std::make_shared<masks::Masklist>(std::vector<std::shared_ptr<Mask>>{std::make_shared<Circle>(10)});
+  auto list =
+      std::make_shared<masks::Masklist>(std::vector<std::shared_ptr<Mask>>{std::make_shared<Circle>(10)});
   w.at(0, 0, list);
   Entity& e = *w.entities.back();
   EXPECT_EQ(e.originX, 0);

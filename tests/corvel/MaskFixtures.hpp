@@ -22,7 +22,8 @@ class MaskWorld {
     return mask;
   }
   // An entity's own hitbox mask: a w × h box with the given origin.
-  std::shared_ptr<Mask> plain(double x, double y, int32_t w, int32_t h, int32_t originX = 0, int32_t originY = 0) {
+  std::shared_ptr<Mask> plain(double x, double y, int32_t w, int32_t h, int32_t originX = 0,
+                              int32_t originY = 0) {
     auto e = std::make_shared<Entity>(x, y);
     e->setHitbox(w, h, originX, originY);
     entities.push_back(e);

@@ -4,8 +4,8 @@
 #include <variant>
 
 #include "MaskFixtures.hpp"
-#include "corvel/masks/Hitbox.hpp"
 #include "corvel/masks/Grid.hpp"
+#include "corvel/masks/Hitbox.hpp"
 #include "corvel/masks/Masklist.hpp"
 #include "corvel/masks/Polygon.hpp"
 #include "plinth/display/Graphics.hpp"
@@ -76,7 +76,7 @@ TEST_F(PolygonTest, BoundsRoundHalvesUpAndAddTheOffset) {
   Entity& e = *w.entities.back();
   EXPECT_EQ(p->minX, 0);  // floor(-0.5 + 0.5)
   EXPECT_EQ(p->minY, -1);
-  EXPECT_EQ(p->get_width(), 10);  // floor(9.9 + 0.5)
+  EXPECT_EQ(p->get_width(), 10);   // floor(9.9 + 0.5)
   EXPECT_EQ(p->get_height(), 10);  // floor(10.1 + 0.5)
   EXPECT_EQ(p->maxX, 10);
   p->set_x(3);
@@ -112,7 +112,9 @@ TEST_F(PolygonTest, FewerThanThreeSidesAreRefused) {
            [&] { Polygon p(two); },
            [] { Polygon p(nullptr); },
            [] { Polygon::createPolygon(2); },
-           [] { Polygon::createFromArray({0, 0, 1, 1}); },
+           [] {
+             Polygon::createFromArray({0, 0, 1, 1});
+           },
        }) {
     try {
       attempt();

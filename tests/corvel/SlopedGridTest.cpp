@@ -56,14 +56,15 @@ TEST_F(SlopedGridTest, PointTests) {
     double slope, offset, x, y;
     bool hit;
   };
-  for (Case c : {Case{TileType::TopRight, 0, 0, 12, 4, true}, Case{TileType::TopRight, 0, 0, 4, 12, false},
-                 Case{TileType::TopRight, 0, 0, 8, 8, true},  // on the line
-                 Case{TileType::BottomLeft, 0, 0, 4, 12, true}, Case{TileType::BottomLeft, 0, 0, 8, 8, false},
-                 // A flat slope is never solid: its run is 0 / 0.
-                 Case{TileType::AboveSlope, 0, 0.5, 8, 12, false}, Case{TileType::AboveSlope, 0, 0.5, 8, 2, false},
-                 Case{TileType::BelowSlope, 0, 0.5, 8, 12, false},
-                 // Indexes truncate toward zero: just left of the grid reads column 0.
-                 Case{TileType::Solid, 0, 0, -5, 5, true}, Case{TileType::Empty, 0, 0, 8, 8, false}}) {
+  for (Case c :
+       {Case{TileType::TopRight, 0, 0, 12, 4, true}, Case{TileType::TopRight, 0, 0, 4, 12, false},
+        Case{TileType::TopRight, 0, 0, 8, 8, true},  // on the line
+        Case{TileType::BottomLeft, 0, 0, 4, 12, true}, Case{TileType::BottomLeft, 0, 0, 8, 8, false},
+        // A flat slope is never solid: its run is 0 / 0.
+        Case{TileType::AboveSlope, 0, 0.5, 8, 12, false}, Case{TileType::AboveSlope, 0, 0.5, 8, 2, false},
+        Case{TileType::BelowSlope, 0, 0.5, 8, 12, false},
+        // Indexes truncate toward zero: just left of the grid reads column 0.
+        Case{TileType::Solid, 0, 0, -5, 5, true}, Case{TileType::Empty, 0, 0, 8, 8, false}}) {
     testing::MaskWorld w;
     auto g = w.at(0, 0, std::make_shared<SlopedGrid>(32, 32, 16, 16));
     g->setTile(0, 0, c.type, c.slope, c.offset);

@@ -19,8 +19,12 @@ Circle::Circle(int32_t radius, int32_t x, int32_t y) {
   _x = rt::addWrap(x, radius);
   _y = rt::addWrap(y, radius);
   _check["com.corvel.Mask"] = [this](Mask& other) { return collideMask(other); };
-  _check["com.corvel.masks.Circle"] = [this](Mask& other) { return collideCircle(static_cast<Circle&>(other)); };
-  _check["com.corvel.masks.Hitbox"] = [this](Mask& other) { return collideHitbox(static_cast<Hitbox&>(other)); };
+  _check["com.corvel.masks.Circle"] = [this](Mask& other) {
+    return collideCircle(static_cast<Circle&>(other));
+  };
+  _check["com.corvel.masks.Hitbox"] = [this](Mask& other) {
+    return collideHitbox(static_cast<Hitbox&>(other));
+  };
   _check["com.corvel.masks.Grid"] = [this](Mask& other) { return collideGrid(static_cast<Grid&>(other)); };
   _check["com.corvel.masks.SlopedGrid"] = [this](Mask& other) {
     return collideSlopedGrid(static_cast<SlopedGrid&>(other));
@@ -125,8 +129,8 @@ bool Circle::collideGrid(Grid& grid) {
   for (int32_t r = t.minRow; r < t.maxRow; ++r)
     for (int32_t c = t.minColumn; c < t.maxColumn; ++c)
       if (grid.getTile(c, r) &&
-          collideGridTile(gx + static_cast<double>(c) * tw + tw * 0.5, gy + static_cast<double>(r) * th + th * 0.5,
-                          tw * 0.5, th * 0.5, cx, cy))
+          collideGridTile(gx + static_cast<double>(c) * tw + tw * 0.5,
+                          gy + static_cast<double>(r) * th + th * 0.5, tw * 0.5, th * 0.5, cx, cy))
         return true;
   return false;
 }
@@ -170,12 +174,13 @@ bool Circle::collideSlopedGrid(SlopedGrid& grid) {
 }
 
 const rt::ClassInfo& Circle::staticClassInfo() {
-  static const rt::ClassInfo info("com.corvel.masks.Circle", &Hitbox::staticClassInfo(), {}, [](rt::ClassInfo& c) {
-    rt::Member radius;
-    radius.get = [](rt::Object& o) { return rt::Value(static_cast<Circle&>(o).get_radius()); };
-    radius.set = [](rt::Object& o, const rt::Value& v) { static_cast<Circle&>(o).set_radius(v.toInt()); };
-    c.addMember("radius", radius);
-  });
+  static const rt::ClassInfo info(
+      "com.corvel.masks.Circle", &Hitbox::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        rt::Member radius;
+        radius.get = [](rt::Object& o) { return rt::Value(static_cast<Circle&>(o).get_radius()); };
+        radius.set = [](rt::Object& o, const rt::Value& v) { static_cast<Circle&>(o).set_radius(v.toInt()); };
+        c.addMember("radius", radius);
+      });
   return info;
 }
 

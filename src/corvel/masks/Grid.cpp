@@ -28,7 +28,9 @@ Grid::Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight,
   _width = width;
   _height = height;
   _check["com.corvel.Mask"] = [this](Mask& other) { return collideMask(other); };
-  _check["com.corvel.masks.Hitbox"] = [this](Mask& other) { return collideHitbox(static_cast<Hitbox&>(other)); };
+  _check["com.corvel.masks.Hitbox"] = [this](Mask& other) {
+    return collideHitbox(static_cast<Hitbox&>(other));
+  };
   _check["com.corvel.masks.Pixelmask"] = [this](Mask& other) {
     return collidePixelmask(static_cast<Pixelmask&>(other));
   };
@@ -106,8 +108,8 @@ void Grid::loadFrom2DArray(const std::vector<std::vector<int32_t>>& array) {
       setTile(rt::toInt32(static_cast<double>(c)), rt::toInt32(static_cast<double>(r)), array[r][c] > 0);
 }
 
-std::string Grid::saveToString(const std::string& columnSep, const std::string& rowSep, const std::string& solid,
-                               const std::string& empty) const {
+std::string Grid::saveToString(const std::string& columnSep, const std::string& rowSep,
+                               const std::string& solid, const std::string& empty) const {
   std::string out;
   for (int32_t r = 0; r < rows; ++r) {
     for (int32_t c = 0; c < columns; ++c) {
@@ -136,7 +138,8 @@ void Grid::squareProjection(const plinth::geom::Point& axis, plinth::geom::Point
 bool Grid::anySolid(double firstColumn, double firstRow, double lastColumn, double lastRow) const {
   auto [cLo, cHi] = detail::lookupRange(columns, get_tileWidth(), usePositions);
   auto [rLo, rHi] = detail::lookupRange(rows, get_tileHeight(), usePositions);
-  int64_t r0 = std::max<int64_t>(rt::toInt32(firstRow), rLo), r1 = std::min<int64_t>(rt::toInt32(lastRow), rHi);
+  int64_t r0 = std::max<int64_t>(rt::toInt32(firstRow), rLo),
+          r1 = std::min<int64_t>(rt::toInt32(lastRow), rHi);
   int64_t c0 = std::max<int64_t>(rt::toInt32(firstColumn), cLo);
   int64_t c1 = std::min<int64_t>(rt::toInt32(lastColumn), cHi);
   for (int64_t r = r0; r <= r1; ++r)
@@ -151,7 +154,8 @@ bool Grid::collideMask(Mask& other) {
   _rect->x = g.originX + (o.get_x() - o.originX - g.get_x());
   _rect->y = g.originY + (o.get_y() - o.originY - g.get_y());
   double tw = _tile.width, th = _tile.height;
-  return anySolid(_rect->x / tw, _rect->y / th, (_rect->x + o.width - 1) / tw, (o.height + _rect->y - 1) / th);
+  return anySolid(_rect->x / tw, _rect->y / th, (_rect->x + o.width - 1) / tw,
+                  (o.height + _rect->y - 1) / th);
 }
 
 bool Grid::collideHitbox(Hitbox& other) {
@@ -165,7 +169,8 @@ bool Grid::collideHitbox(Hitbox& other) {
 }
 
 bool Grid::collidePixelmask(Pixelmask&) {
-  rt::trace("Grid", 399, "Pixelmasks will not work in this target due to hittest not being implemented in Plinth.");
+  rt::trace("Grid", 399,
+            "Pixelmasks will not work in this target due to hittest not being implemented in Plinth.");
   return false;
 }
 
@@ -252,16 +257,17 @@ void Grid::debugDraw(plinth::display::Graphics& graphics, double scaleX, double 
 }
 
 const rt::ClassInfo& Grid::staticClassInfo() {
-  static const rt::ClassInfo info("com.corvel.masks.Grid", &Hitbox::staticClassInfo(), {}, [](rt::ClassInfo& c) {
-    c.addMember("usePositions", rt::fieldMember(&Grid::usePositions));
-    c.addMember("columns", rt::fieldMember(&Grid::columns));
-    c.addMember("rows", rt::fieldMember(&Grid::rows));
-    rt::Member tileWidth, tileHeight;
-    tileWidth.get = [](rt::Object& o) { return rt::Value(static_cast<Grid&>(o).get_tileWidth()); };
-    tileHeight.get = [](rt::Object& o) { return rt::Value(static_cast<Grid&>(o).get_tileHeight()); };
-    c.addMember("tileWidth", tileWidth);
-    c.addMember("tileHeight", tileHeight);
-  });
+  static const rt::ClassInfo info(
+      "com.corvel.masks.Grid", &Hitbox::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        c.addMember("usePositions", rt::fieldMember(&Grid::usePositions));
+        c.addMember("columns", rt::fieldMember(&Grid::columns));
+        c.addMember("rows", rt::fieldMember(&Grid::rows));
+        rt::Member tileWidth, tileHeight;
+        tileWidth.get = [](rt::Object& o) { return rt::Value(static_cast<Grid&>(o).get_tileWidth()); };
+        tileHeight.get = [](rt::Object& o) { return rt::Value(static_cast<Grid&>(o).get_tileHeight()); };
+        c.addMember("tileWidth", tileWidth);
+        c.addMember("tileHeight", tileHeight);
+      });
   return info;
 }
 

@@ -53,7 +53,8 @@ class Grid : public Hitbox {
                               const std::string& rowSep = "\n");
   virtual void loadFrom2DArray(const std::vector<std::vector<int32_t>>& array);
   virtual std::string saveToString(const std::string& columnSep = ",", const std::string& rowSep = "\n",
-                                   const std::string& solid = "true", const std::string& empty = "false") const;
+                                   const std::string& solid = "true",
+                                   const std::string& empty = "false") const;
   // Same size, tiles and offset; usePositions is not copied.
   virtual std::shared_ptr<Grid> clone() const;
   virtual int32_t get_tileWidth() const;

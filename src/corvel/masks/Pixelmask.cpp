@@ -31,10 +31,13 @@ void Pixelmask::init(std::shared_ptr<plinth::display::BitmapData> data, int32_t 
   _check["com.corvel.masks.Pixelmask"] = [this](Mask& other) {
     return collidePixelmask(static_cast<Pixelmask&>(other));
   };
-  _check["com.corvel.masks.Hitbox"] = [this](Mask& other) { return collideHitbox(static_cast<Hitbox&>(other)); };
+  _check["com.corvel.masks.Hitbox"] = [this](Mask& other) {
+    return collideHitbox(static_cast<Hitbox&>(other));
+  };
 }
 
-std::shared_ptr<plinth::display::BitmapData> Pixelmask::set_data(std::shared_ptr<plinth::display::BitmapData> value) {
+std::shared_ptr<plinth::display::BitmapData> Pixelmask::set_data(
+    std::shared_ptr<plinth::display::BitmapData> value) {
   if (!value) rt::fail(kInvalidSource);
   _data = value;
   _width = value->width();
@@ -88,8 +91,9 @@ bool Pixelmask::collideHitbox(Hitbox& other) {
 }
 
 const rt::ClassInfo& Pixelmask::staticClassInfo() {
-  static const rt::ClassInfo info("com.corvel.masks.Pixelmask", &Hitbox::staticClassInfo(), {},
-                                  [](rt::ClassInfo& c) { c.addMember("threshold", rt::fieldMember(&Pixelmask::threshold)); });
+  static const rt::ClassInfo info(
+      "com.corvel.masks.Pixelmask", &Hitbox::staticClassInfo(), {},
+      [](rt::ClassInfo& c) { c.addMember("threshold", rt::fieldMember(&Pixelmask::threshold)); });
   return info;
 }
 

@@ -26,7 +26,8 @@ class Pixelmask : public Hitbox {
   explicit Pixelmask(std::shared_ptr<plinth::display::BitmapData> source, int32_t x = 0, int32_t y = 0);
   // An image asset id; one that names no image raises kInvalidSource.
   explicit Pixelmask(const std::string& source, int32_t x = 0, int32_t y = 0);
-  explicit Pixelmask(const char* source, int32_t x = 0, int32_t y = 0) : Pixelmask(std::string(source), x, y) {}
+  explicit Pixelmask(const char* source, int32_t x = 0, int32_t y = 0)
+      : Pixelmask(std::string(source), x, y) {}
 
   // Kept for programs that set it; the pixel test counts any alpha of 1 or more.
   int32_t threshold = 1;
@@ -36,7 +37,8 @@ class Pixelmask : public Hitbox {
   virtual bool collidePixelmask(Pixelmask& other);
   virtual std::shared_ptr<plinth::display::BitmapData> get_data() const { return _data; }
   // Resizes the box to the bitmap; a null bitmap raises kInvalidSource.
-  virtual std::shared_ptr<plinth::display::BitmapData> set_data(std::shared_ptr<plinth::display::BitmapData> value);
+  virtual std::shared_ptr<plinth::display::BitmapData> set_data(
+      std::shared_ptr<plinth::display::BitmapData> value);
 
  protected:
   std::shared_ptr<plinth::display::BitmapData> _data;

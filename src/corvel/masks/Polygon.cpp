@@ -22,9 +22,13 @@ Polygon::Polygon(std::shared_ptr<Points> points, std::shared_ptr<Point> origin) 
   _fakeEntity = std::make_shared<Entity>();
   _fakeTileHitbox = std::make_shared<Hitbox>();
   _check["com.corvel.Mask"] = [this](Mask& other) { return collideMask(other); };
-  _check["com.corvel.masks.Hitbox"] = [this](Mask& other) { return collideHitbox(static_cast<Hitbox&>(other)); };
+  _check["com.corvel.masks.Hitbox"] = [this](Mask& other) {
+    return collideHitbox(static_cast<Hitbox&>(other));
+  };
   _check["com.corvel.masks.Grid"] = [this](Mask& other) { return collideGrid(static_cast<Grid&>(other)); };
-  _check["com.corvel.masks.Circle"] = [this](Mask& other) { return collideCircle(static_cast<Circle&>(other)); };
+  _check["com.corvel.masks.Circle"] = [this](Mask& other) {
+    return collideCircle(static_cast<Circle&>(other));
+  };
   _check["com.corvel.masks.Polygon"] = [this](Mask& other) {
     return collidePolygon(static_cast<Polygon&>(other));
   };
@@ -215,7 +219,8 @@ bool Polygon::collideHitbox(Hitbox& other) { return collideBoxMask(other); }
 bool Polygon::collidePolygon(Polygon& other) {
   Entity& p = parentEntity();
   Entity& op = other.parentEntity();
-  double offsetX = (p.get_x() + _x) - op.get_x() - other._x, offsetY = (p.get_y() + _y) - op.get_y() - other._y;
+  double offsetX = (p.get_x() + _x) - op.get_x() - other._x,
+         offsetY = (p.get_y() + _y) - op.get_y() - other._y;
   for (const Point& a : _axes)
     if (separatedOn(a, other, offsetX * a.x + offsetY * a.y)) return false;
   for (const Point& a : other._axes)
@@ -312,16 +317,17 @@ void Polygon::debugDraw(plinth::display::Graphics& graphics, double scaleX, doub
 }
 
 const rt::ClassInfo& Polygon::staticClassInfo() {
-  static const rt::ClassInfo info("com.corvel.masks.Polygon", &Hitbox::staticClassInfo(), {}, [](rt::ClassInfo& c) {
-    c.addMember("minX", rt::fieldMember(&Polygon::minX));
-    c.addMember("minY", rt::fieldMember(&Polygon::minY));
-    c.addMember("maxX", rt::fieldMember(&Polygon::maxX));
-    c.addMember("maxY", rt::fieldMember(&Polygon::maxY));
-    rt::Member angle;
-    angle.get = [](rt::Object& o) { return rt::Value(static_cast<Polygon&>(o).get_angle()); };
-    angle.set = [](rt::Object& o, const rt::Value& v) { static_cast<Polygon&>(o).set_angle(v.toReal()); };
-    c.addMember("angle", angle);
-  });
+  static const rt::ClassInfo info(
+      "com.corvel.masks.Polygon", &Hitbox::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        c.addMember("minX", rt::fieldMember(&Polygon::minX));
+        c.addMember("minY", rt::fieldMember(&Polygon::minY));
+        c.addMember("maxX", rt::fieldMember(&Polygon::maxX));
+        c.addMember("maxY", rt::fieldMember(&Polygon::maxY));
+        rt::Member angle;
+        angle.get = [](rt::Object& o) { return rt::Value(static_cast<Polygon&>(o).get_angle()); };
+        angle.set = [](rt::Object& o, const rt::Value& v) { static_cast<Polygon&>(o).set_angle(v.toReal()); };
+        c.addMember("angle", angle);
+      });
   return info;
 }
 

@@ -27,7 +27,9 @@ SlopedGrid::SlopedGrid(int32_t width, int32_t height, int32_t tileWidth, int32_t
   _width = width;
   _height = height;
   _check["com.corvel.Mask"] = [this](Mask& other) { return collideMask(other); };
-  _check["com.corvel.masks.Hitbox"] = [this](Mask& other) { return collideHitbox(static_cast<Hitbox&>(other)); };
+  _check["com.corvel.masks.Hitbox"] = [this](Mask& other) {
+    return collideHitbox(static_cast<Hitbox&>(other));
+  };
   data.assign(static_cast<size_t>(rows),
               std::vector<std::shared_ptr<const Tile>>(static_cast<size_t>(columns), _emptyTile()));
 }
@@ -82,8 +84,8 @@ std::shared_ptr<const Tile> SlopedGrid::getTile(int32_t column, int32_t row) con
   return data[static_cast<size_t>(row)][static_cast<size_t>(column)];
 }
 
-void SlopedGrid::setRect(int32_t column, int32_t row, int32_t width, int32_t height, TileType type, double slope,
-                         double yOffset) {
+void SlopedGrid::setRect(int32_t column, int32_t row, int32_t width, int32_t height, TileType type,
+                         double slope, double yOffset) {
   if (usePositions) {
     column = rt::toInt32(column / _tile.width);
     row = rt::toInt32(row / _tile.height);
@@ -124,7 +126,8 @@ bool SlopedGrid::collideBox(double opx, double opy, double opw, double oph, doub
   _rect->y = opy - py;
   double tw = _tile.width, th = _tile.height;
   int64_t firstColumn = rt::toInt32(_rect->x / tw), firstRow = rt::toInt32(_rect->y / th);
-  int64_t lastColumn = rt::toInt32((_rect->x + opw - 1) / tw), lastRow = rt::toInt32((_rect->y + oph - 1) / th);
+  int64_t lastColumn = rt::toInt32((_rect->x + opw - 1) / tw),
+          lastRow = rt::toInt32((_rect->y + oph - 1) / th);
   // Outside the grid (before any pixel conversion) every record is the empty one, which never hits.
   firstColumn = std::max<int64_t>(firstColumn, 0);
   firstRow = std::max<int64_t>(firstRow, 0);
@@ -176,7 +179,9 @@ void SlopedGrid::drawSlope(plinth::display::Graphics& graphics, const Tile& tile
                            double left, double top, double w, double h, double scaleY) {
   double s = tile.slope, yo = tile.yOffset * scaleY, big = get_tileHeight();
   double bottom = top + h;
-  auto kindAt = [&](int32_t c, int32_t r) { return data[static_cast<size_t>(r)][static_cast<size_t>(c)]->type; };
+  auto kindAt = [&](int32_t c, int32_t r) {
+    return data[static_cast<size_t>(r)][static_cast<size_t>(c)]->type;
+  };
   bool solidBelow = row == rows - 1 || kindAt(column, row + 1) == TileType::Solid;
   bool solidAbove = row == 0 || kindAt(column, row - 1) == TileType::Solid;
   auto line = [&](double ax, double ay, double bx, double by) {
@@ -226,11 +231,14 @@ void SlopedGrid::debugDraw(plinth::display::Graphics& graphics, double scaleX, d
   startRow = std::max<int64_t>(startRow, 0);
   endColumn = std::min<int64_t>(endColumn, columns);
   endRow = std::min<int64_t>(endRow, rows);
-  auto kindAt = [&](int64_t c, int64_t r) { return data[static_cast<size_t>(r)][static_cast<size_t>(c)]->type; };
+  auto kindAt = [&](int64_t c, int64_t r) {
+    return data[static_cast<size_t>(r)][static_cast<size_t>(c)]->type;
+  };
   for (int64_t r = startRow; r < endRow; ++r) {
     for (int64_t c = startColumn; c < endColumn; ++c) {
       const Tile& t = *data[static_cast<size_t>(r)][static_cast<size_t>(c)];
-      double left = (ox + static_cast<double>(c) * cw) * scaleX, top = (oy + static_cast<double>(r) * ch) * scaleY;
+      double left = (ox + static_cast<double>(c) * cw) * scaleX,
+             top = (oy + static_cast<double>(r) * ch) * scaleY;
       double w = cw * scaleX, h = ch * scaleY;
       if (t.type == TileType::Solid) {
         graphics.lineStyle(1, 0xFFFFFF, 0.3);
@@ -259,7 +267,9 @@ const rt::ClassInfo& SlopedGrid::staticClassInfo() {
         c.addMember("rows", rt::fieldMember(&SlopedGrid::rows));
         rt::Member tileWidth, tileHeight;
         tileWidth.get = [](rt::Object& o) { return rt::Value(static_cast<SlopedGrid&>(o).get_tileWidth()); };
-        tileHeight.get = [](rt::Object& o) { return rt::Value(static_cast<SlopedGrid&>(o).get_tileHeight()); };
+        tileHeight.get = [](rt::Object& o) {
+          return rt::Value(static_cast<SlopedGrid&>(o).get_tileHeight());
+        };
         c.addMember("tileWidth", tileWidth);
         c.addMember("tileHeight", tileHeight);
       });

@@ -16,7 +16,8 @@ class SlopedGrid : public Hitbox {
   RT_CLASS
  public:
   // Any size of 0 raises "Illegal Grid, sizes cannot be 0.".
-  SlopedGrid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x = 0, int32_t y = 0);
+  SlopedGrid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x = 0,
+             int32_t y = 0);
 
   // The record of every tile that was never set, and of every position outside a grid.
   static const std::shared_ptr<const Tile>& _emptyTile();
@@ -67,8 +68,8 @@ class SlopedGrid : public Hitbox {
   // Converts pixel positions to tile indexes when usePositions is set; false
   // when the result lies outside the grid.
   bool toTileIndex(int32_t& column, int32_t& row) const;
-  void drawSlope(plinth::display::Graphics& graphics, const Tile& tile, int32_t column, int32_t row, double left,
-                 double top, double w, double h, double scaleY);
+  void drawSlope(plinth::display::Graphics& graphics, const Tile& tile, int32_t column, int32_t row,
+                 double left, double top, double w, double h, double scaleY);
 };
 
 }  // namespace corvel::masks

@@ -7,8 +7,8 @@
 namespace corvel::masks {
 
 namespace {
-constexpr std::array<const char*, 8> kNames = {"Empty",      "Solid",    "AboveSlope", "BelowSlope",
-                                               "TopLeft",    "TopRight", "BottomLeft", "BottomRight"};
+constexpr std::array<const char*, 8> kNames = {"Empty",   "Solid",    "AboveSlope", "BelowSlope",
+                                               "TopLeft", "TopRight", "BottomLeft", "BottomRight"};
 }
 
 const char* tileTypeName(TileType type) {
@@ -23,11 +23,11 @@ std::optional<TileType> tileTypeFromName(const std::string& name) {
 }
 
 const rt::ClassInfo& tileTypeClassInfo() {
-  static const rt::ClassInfo info("com.corvel.masks.TileType", &rt::Object::staticClassInfo(), {},
-                                  [](rt::ClassInfo& c) {
-                                    for (size_t i = 0; i < kNames.size(); ++i)
-                                      c.addStatic(kNames[i], [i] { return rt::Value(static_cast<int32_t>(i)); });
-                                  });
+  static const rt::ClassInfo info(
+      "com.corvel.masks.TileType", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        for (size_t i = 0; i < kNames.size(); ++i)
+          c.addStatic(kNames[i], [i] { return rt::Value(static_cast<int32_t>(i)); });
+      });
   return info;
 }
 
