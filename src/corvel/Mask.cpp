@@ -1,7 +1,12 @@
 #include "corvel/Mask.hpp"
 
+#include <algorithm>
+#include <limits>
+
 #include "corvel/Entity.hpp"
 #include "corvel/masks/Masklist.hpp"
+#include "corvel/math/Projection.hpp"
+#include "plinth/geom/Point.hpp"
 #include "rt/Error.hpp"
 
 namespace corvel {
@@ -55,6 +60,26 @@ bool Mask::collideMask(Mask& other) { return overlap(parentHitbox(), other.paren
 bool Mask::collideMasklist(masks::Masklist& other) { return other.collide(*this); }
 
 void Mask::debugDraw(plinth::display::Graphics&, double, double) {}
+
+void Mask::projectCorners(const plinth::geom::Point& axis, double left, double top, double right, double bottom,
+                          math::Projection& projection) {
+  const double xs[4] = {left, right, left, right};
+  const double ys[4] = {top, top, bottom, bottom};
+  double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+  for (int i = 0; i < 4; ++i) {
+    double p = axis.x * xs[i] + axis.y * ys[i];
+    lo = std::min(lo, p);
+    hi = std::max(hi, p);
+  }
+  projection.min = lo;
+  projection.max = hi;
+}
+
+void Mask::project(const plinth::geom::Point& axis, math::Projection& projection) const {
+  Entity& p = parentEntity();
+  double left = -static_cast<double>(p.originX), top = -static_cast<double>(p.originY);
+  projectCorners(axis, left, top, left + p.width, top + p.height, projection);
+}
 
 const rt::ClassInfo& Mask::staticClassInfo() {
   static const rt::ClassInfo info("com.corvel.Mask", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {

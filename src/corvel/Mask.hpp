@@ -12,6 +12,9 @@
 namespace plinth::display {
 class Graphics;
 }
+namespace plinth::geom {
+class Point;
+}
 
 namespace corvel {
 
@@ -19,6 +22,9 @@ class Entity;
 
 namespace masks {
 class Masklist;
+}
+namespace math {
+class Projection;
 }
 
 class Mask : public rt::Object {
@@ -40,10 +46,11 @@ class Mask : public rt::Object {
   virtual bool collide(Mask& other);
   virtual bool collideMask(Mask& other);
   virtual bool collideMasklist(masks::Masklist& other);
-  // Outlines the mask on a debug overlay, scaled; the caller sets line and
-  // fill styles. The base stands for its parent's hitbox and draws nothing.
+  // Draws the mask's outline for debug overlays; the caller sets the styles.
   virtual void debugDraw(plinth::display::Graphics& graphics, double scaleX, double scaleY);
   virtual void update() {}
+  // The interval of the parent's hitbox corners on the axis, relative to the parent's position.
+  virtual void project(const plinth::geom::Point& axis, math::Projection& projection) const;
 
   // The entity whose position places the mask: the parent, or the shared parentless entity.
   Entity& parentEntity() const;
@@ -56,6 +63,10 @@ class Mask : public rt::Object {
   static bool overlap(const Box& a, const Box& b);
 
  protected:
+  // Min and max of the four corners' dot products with the axis, written into projection.
+  static void projectCorners(const plinth::geom::Point& axis, double left, double top, double right, double bottom,
+                             math::Projection& projection);
+
   std::unordered_map<std::string, std::function<bool(Mask&)>> _check;
   Entity* _parent = nullptr;  // null stands for the parentless entity
   // A mask dropped from a list keeps its parent, and may outlive it.

@@ -21,8 +21,16 @@
 #include "corvel/graphics/atlas/AtlasRegion.hpp"
 #include "corvel/graphics/atlas/TextureAtlas.hpp"
 #include "corvel/graphics/atlas/TileAtlas.hpp"
+#include "corvel/masks/Circle.hpp"
+#include "corvel/masks/Grid.hpp"
 #include "corvel/masks/Hitbox.hpp"
 #include "corvel/masks/Masklist.hpp"
+#include "corvel/masks/Pixelmask.hpp"
+#include "corvel/masks/Polygon.hpp"
+#include "corvel/masks/SlopedGrid.hpp"
+#include "corvel/masks/TileType.hpp"
+#include "corvel/math/Projection.hpp"
+#include "corvel/math/Vector.hpp"
 #include "corvel/tweens/TweenEvent.hpp"
 #include "corvel/tweens/misc/Alarm.hpp"
 #include "corvel/tweens/misc/ColorTween.hpp"
@@ -66,6 +74,14 @@ void registerClasses() {
            &tweens::misc::ColorTween::staticClassInfo(),
            &tweens::misc::Alarm::staticClassInfo(),
            &tweens::TweenEvent::staticClassInfo(),
+           &math::Vector::staticClassInfo(),
+           &masks::SlopedGrid::staticClassInfo(),
+           &masks::tileTypeClassInfo(),
+           &masks::Polygon::staticClassInfo(),
+           &math::Projection::staticClassInfo(),
+           &masks::Pixelmask::staticClassInfo(),
+           &masks::Grid::staticClassInfo(),
+           &masks::Circle::staticClassInfo(),
            &graphics::atlas::TileAtlas::staticClassInfo(),
            &graphics::atlas::TextureAtlas::staticClassInfo(),
            &graphics::atlas::AtlasRegion::staticClassInfo(),

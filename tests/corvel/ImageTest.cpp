@@ -225,8 +225,8 @@ TEST_F(SoftwareImageTest, CircleAndPolygonCreatorsDrawIntoBitmaps) {
   EXPECT_EQ(image->get_height(), 6);
   EXPECT_EQ(image->_buffer->getPixel32(5, 3), 0xFFFF0000u);
 
-  masks::Polygon empty(nullptr);
-  EXPECT_NO_THROW(Image::createPolygon(empty));
+  // A polygon without points cannot exist, so the creator never meets one.
+  EXPECT_THROW(masks::Polygon empty(nullptr), rt::Error);
 }
 
 }  // namespace

@@ -317,8 +317,9 @@ std::shared_ptr<Image> Image::createPolygon(masks::Polygon& polygon, int32_t col
                                             int32_t thick) {
   double angle = polygon.get_angle();
   polygon.set_angle(0);
+  auto points = polygon.get_points();
   double minX = CV::get_NUMBER_MAX_VALUE(), minY = minX, maxX = -minX, maxY = -minX;
-  for (const auto& p : *polygon.points) {
+  for (const auto& p : *points) {
     minX = std::min(minX, p.x);
     minY = std::min(minY, p.y);
     maxX = std::max(maxX, p.x);
@@ -332,9 +333,9 @@ std::shared_ptr<Image> Image::createPolygon(masks::Polygon& polygon, int32_t col
   if (fill) graphics.beginFill(static_cast<uint32_t>(color), alpha);
   else graphics.lineStyle(thick, static_cast<uint32_t>(color), alpha);
   // A polygon without points draws nothing.
-  if (!polygon.points->empty()) {
-    graphics.moveTo(polygon.points->back().x, polygon.points->back().y);
-    for (const auto& p : *polygon.points) graphics.lineTo(p.x, p.y);
+  if (!points->empty()) {
+    graphics.moveTo(points->back().x, points->back().y);
+    for (const auto& p : *points) graphics.lineTo(p.x, p.y);
   }
   graphics.endFill();
   CV::matrix->identity();

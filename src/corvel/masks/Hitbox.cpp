@@ -28,13 +28,6 @@ bool Hitbox::collideMask(Mask& other) { return overlap(box(), other.parentHitbox
 
 bool Hitbox::collideHitbox(Hitbox& other) { return overlap(box(), other.box()); }
 
-void Hitbox::debugDraw(plinth::display::Graphics& graphics, double scaleX, double scaleY) {
-  Entity* parent = get_parent();
-  if (!list || list->get_count() < 2 || !parent) return;
-  graphics.drawRect((parent->get_x() - CV::camera->x + _x) * scaleX,
-                    (parent->get_y() - CV::camera->y + _y) * scaleY, _width * scaleX, _height * scaleY);
-}
-
 void Hitbox::update() {
   if (Entity* p = get_parent()) {
     p->originX = rt::subWrap(0, _x);
@@ -43,6 +36,18 @@ void Hitbox::update() {
     p->height = _height;
   }
   if (list) list->update();
+}
+
+void Hitbox::debugDraw(plinth::display::Graphics& graphics, double scaleX, double scaleY) {
+  Entity* p = get_parent();
+  if (!list || list->get_count() < 2 || !p) return;
+  graphics.drawRect((p->get_x() - CV::camera->x + _x) * scaleX, (p->get_y() - CV::camera->y + _y) * scaleY,
+                    _width * scaleX, _height * scaleY);
+}
+
+void Hitbox::project(const plinth::geom::Point& axis, math::Projection& projection) const {
+  double left = _x, top = _y;
+  projectCorners(axis, left, top, left + _width, top + _height, projection);
 }
 
 void Hitbox::changed() {

@@ -14,11 +14,11 @@ class Hitbox : public Mask {
 
   bool collideMask(Mask& other) override;
   virtual bool collideHitbox(Hitbox& other);
-  // Only a box in a list of at least two members, with a parent: a lone box
-  // is its parent's hitbox already.
-  void debugDraw(plinth::display::Graphics& graphics, double scaleX, double scaleY) override;
   // Copies the box into the parent's hitbox, then lets the owning list recompute its bounds.
   void update() override;
+  // Only a box in a list of two or more is drawn: a lone box is its parent's hitbox.
+  void debugDraw(plinth::display::Graphics& graphics, double scaleX, double scaleY) override;
+  void project(const plinth::geom::Point& axis, math::Projection& projection) const override;
 
   virtual int32_t get_x() const { return _x; }
   virtual int32_t set_x(int32_t value);
@@ -28,6 +28,12 @@ class Hitbox : public Mask {
   virtual int32_t set_width(int32_t value);
   virtual int32_t get_height() const { return _height; }
   virtual int32_t set_height(int32_t value);
+
+  // The stored fields, whatever the property getters of a kind make of them.
+  int32_t rawX() const { return _x; }
+  int32_t rawY() const { return _y; }
+  int32_t rawWidth() const { return _width; }
+  int32_t rawHeight() const { return _height; }
 
   // The box at the parent's position as its getters give it.
   Box box() const;

@@ -132,6 +132,8 @@ void Masklist::update() {
   Hitbox::update();
 }
 
+
+
 const rt::ClassInfo& Masklist::staticClassInfo() {
   static const rt::ClassInfo info("com.corvel.masks.Masklist", &Hitbox::staticClassInfo(), {}, [](rt::ClassInfo& c) {
     rt::Member count;
