@@ -9,7 +9,9 @@
 
 namespace engine::detail {
 
-inline double arg(const std::vector<rt::Value>& args, size_t i) { return i < args.size() ? args[i].toReal() : 0; }
+inline double arg(const std::vector<rt::Value>& args, size_t i) {
+  return i < args.size() ? args[i].toReal() : 0;
+}
 
 // The data record of a collider: {forme, actif}.
 inline rt::Value colliderData(const std::string& forme) {
@@ -57,9 +59,8 @@ void registerColliderMembers(rt::ClassInfo& c, const char* switchOffName, void (
     self(o).rotate(arg(a, 0));
     return rt::Value();
   });
-  c.addMethod("getForme", [self](rt::Object& o, const std::vector<rt::Value>&) {
-    return rt::Value(self(o).getForme());
-  });
+  c.addMethod("getForme",
+              [self](rt::Object& o, const std::vector<rt::Value>&) { return rt::Value(self(o).getForme()); });
   rt::Member parent;
   parent.get = [self](rt::Object& o) { return rt::Value(self(o).parent.lock()); };
   c.addMember("parent", parent);

@@ -16,21 +16,22 @@ std::shared_ptr<KEntity> owner(const std::shared_ptr<sat::Shape>& shape) {
 }  // namespace
 
 const rt::ClassInfo& KCollisionData::staticClassInfo() {
-  static const rt::ClassInfo info("engine.KCollisionData", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
-    rt::Member me;
-    me.get = [](rt::Object& o) { return rt::Value(static_cast<KCollisionData&>(o).me); };
-    c.addMember("me", me);
-    rt::Member other;
-    other.get = [](rt::Object& o) { return rt::Value(static_cast<KCollisionData&>(o).other); };
-    c.addMember("other", other);
-    rt::Member unit;
-    unit.get = [](rt::Object& o) { return rt::Value(static_cast<KCollisionData&>(o).unitVector); };
-    c.addMember("unitVector", unit);
-    rt::Member separator;
-    separator.get = [](rt::Object& o) { return rt::Value(static_cast<KCollisionData&>(o).separator); };
-    c.addMember("separator", separator);
-    c.addMember("overlap", rt::fieldMember(&KCollisionData::overlap));
-  });
+  static const rt::ClassInfo info(
+      "engine.KCollisionData", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        rt::Member me;
+        me.get = [](rt::Object& o) { return rt::Value(static_cast<KCollisionData&>(o).me); };
+        c.addMember("me", me);
+        rt::Member other;
+        other.get = [](rt::Object& o) { return rt::Value(static_cast<KCollisionData&>(o).other); };
+        c.addMember("other", other);
+        rt::Member unit;
+        unit.get = [](rt::Object& o) { return rt::Value(static_cast<KCollisionData&>(o).unitVector); };
+        c.addMember("unitVector", unit);
+        rt::Member separator;
+        separator.get = [](rt::Object& o) { return rt::Value(static_cast<KCollisionData&>(o).separator); };
+        c.addMember("separator", separator);
+        c.addMember("overlap", rt::fieldMember(&KCollisionData::overlap));
+      });
   return info;
 }
 

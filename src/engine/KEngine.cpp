@@ -19,18 +19,26 @@ const char* const kModes[] = {"noscale", "showall", "noborder", "showallrounded"
 }
 
 const rt::ClassInfo& KEngine::staticClassInfo() {
-  static const rt::ClassInfo info("engine.KEngine", &corvel::Engine::staticClassInfo(), {}, [](rt::ClassInfo& c) {
-    c.addMember("em", rt::fieldMember(&KEngine::em));
-    c.addStatic("naturalWidth", [] { return rt::Value(naturalWidth); },
-                [](const rt::Value& v) { naturalWidth = v.toInt(); });
-    c.addStatic("naturalHeight", [] { return rt::Value(naturalHeight); },
-                [](const rt::Value& v) { naturalHeight = v.toInt(); });
-    c.addStatic("naturalRatio", [] { return rt::Value(naturalRatio); },
-                [](const rt::Value& v) { naturalRatio = v.toReal(); });
-    c.addStatic("scaleMode", [] { return rt::Value(scaleMode); }, [](const rt::Value& v) { scaleMode = v.str(); });
-    c.addStatic("initiated", [] { return rt::Value(initiated); }, [](const rt::Value& v) { initiated = v.toBool(); });
-    c.initStatics = &KEngine::initStatics;
-  });
+  static const rt::ClassInfo info("engine.KEngine", &corvel::Engine::staticClassInfo(), {},
+                                  [](rt::ClassInfo& c) {
+                                    c.addMember("em", rt::fieldMember(&KEngine::em));
+                                    c.addStatic(
+                                        "naturalWidth", [] { return rt::Value(naturalWidth); },
+                                        [](const rt::Value& v) { naturalWidth = v.toInt(); });
+                                    c.addStatic(
+                                        "naturalHeight", [] { return rt::Value(naturalHeight); },
+                                        [](const rt::Value& v) { naturalHeight = v.toInt(); });
+                                    c.addStatic(
+                                        "naturalRatio", [] { return rt::Value(naturalRatio); },
+                                        [](const rt::Value& v) { naturalRatio = v.toReal(); });
+                                    c.addStatic(
+                                        "scaleMode", [] { return rt::Value(scaleMode); },
+                                        [](const rt::Value& v) { scaleMode = v.str(); });
+                                    c.addStatic(
+                                        "initiated", [] { return rt::Value(initiated); },
+                                        [](const rt::Value& v) { initiated = v.toBool(); });
+                                    c.initStatics = &KEngine::initStatics;
+                                  });
   return info;
 }
 

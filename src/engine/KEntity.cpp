@@ -113,9 +113,12 @@ std::vector<std::shared_ptr<KCollisionData>> KEntity::satCollideTypes(const std:
   return KSatCollider::collideTypes(*this, types);
 }
 
-bool KEntity::satCollideEntity(const std::shared_ptr<KEntity>& e) { return KSatCollider::collideEntity(*this, e); }
+bool KEntity::satCollideEntity(const std::shared_ptr<KEntity>& e) {
+  return KSatCollider::collideEntity(*this, e);
+}
 
-std::vector<std::shared_ptr<KEntity>> KEntity::satCollideEntities(const std::vector<std::shared_ptr<KEntity>>& list) {
+std::vector<std::shared_ptr<KEntity>> KEntity::satCollideEntities(
+    const std::vector<std::shared_ptr<KEntity>>& list) {
   return KSatCollider::collideEntities(*this, list);
 }
 

@@ -48,7 +48,8 @@ class KEntity : public corvel::Entity {
   virtual std::vector<std::shared_ptr<KCollisionData>> satCollideType(const std::string& type);
   virtual std::vector<std::shared_ptr<KCollisionData>> satCollideTypes(const std::vector<std::string>& types);
   virtual bool satCollideEntity(const std::shared_ptr<KEntity>& e);
-  virtual std::vector<std::shared_ptr<KEntity>> satCollideEntities(const std::vector<std::shared_ptr<KEntity>>& list);
+  virtual std::vector<std::shared_ptr<KEntity>> satCollideEntities(
+      const std::vector<std::shared_ptr<KEntity>>& list);
   // The collider turns by the opposite angle: it turns clockwise for a positive
   // angle where the engine's images turn counter-clockwise.
   virtual void rotate(double angle);
@@ -57,7 +58,8 @@ class KEntity : public corvel::Entity {
   virtual void detach(const std::shared_ptr<KEntity>& e);
   // Places this entity at its offset from its parent without moving its collider or children.
   virtual void setRel(double relX, double relY);
-  virtual std::shared_ptr<Zone> createZone(double relX, double relY, double L, std::optional<double> H = std::nullopt);
+  virtual std::shared_ptr<Zone> createZone(double relX, double relY, double L,
+                                           std::optional<double> H = std::nullopt);
   virtual void addZone(const std::shared_ptr<Zone>& zone);
   virtual void removeZone(const std::shared_ptr<Zone>& zone);
   virtual void removeZones();

@@ -28,7 +28,8 @@ const rt::ClassInfo& KSatCollider::staticClassInfo() {
 }
 
 std::shared_ptr<SatPolygon> KSatCollider::rect(double w, double h) {
-  return std::make_shared<SatPolygon>(std::vector<double>{-w / 2, -h / 2, w / 2, -h / 2, w / 2, h / 2, -w / 2, h / 2});
+  return std::make_shared<SatPolygon>(
+      std::vector<double>{-w / 2, -h / 2, w / 2, -h / 2, w / 2, h / 2, -w / 2, h / 2});
 }
 
 std::shared_ptr<SatPolygon> KSatCollider::polygon(const std::vector<double>& list) {
@@ -63,8 +64,8 @@ std::vector<std::shared_ptr<KCollisionData>> KSatCollider::collideType(KEntity& 
   return result;
 }
 
-std::vector<std::shared_ptr<KCollisionData>> KSatCollider::collideTypes(KEntity& e,
-                                                                        const std::vector<std::string>& types) {
+std::vector<std::shared_ptr<KCollisionData>> KSatCollider::collideTypes(
+    KEntity& e, const std::vector<std::string>& types) {
   std::vector<std::shared_ptr<KCollisionData>> all;
   for (const std::string& type : types) {
     auto some = collideType(e, type);
@@ -78,15 +79,16 @@ bool KSatCollider::collideEntity(KEntity& e, const std::shared_ptr<KEntity>& f) 
   return sat::Collision::test(e.collider, f->collider).has_value();
 }
 
-std::vector<std::shared_ptr<KEntity>> KSatCollider::collideEntities(KEntity& e,
-                                                                    const std::vector<std::shared_ptr<KEntity>>& list) {
+std::vector<std::shared_ptr<KEntity>> KSatCollider::collideEntities(
+    KEntity& e, const std::vector<std::shared_ptr<KEntity>>& list) {
   std::vector<std::shared_ptr<KEntity>> hits;
   for (const auto& f : list)
     if (collideEntity(e, f)) hits.push_back(f);
   return hits;
 }
 
-std::shared_ptr<KCollisionData> KSatCollider::collideEntityData(KEntity& e, const std::shared_ptr<KEntity>& f) {
+std::shared_ptr<KCollisionData> KSatCollider::collideEntityData(KEntity& e,
+                                                                const std::shared_ptr<KEntity>& f) {
   if (!f || !e.collider || !f->collider) return nullptr;
   auto r = sat::Collision::test(e.collider, f->collider);
   return r ? std::make_shared<KCollisionData>(*r) : nullptr;
@@ -98,8 +100,9 @@ void KSatCollider::resiste(KEntity& e, const std::vector<std::shared_ptr<KCollis
   e.moveBy(sum.x, sum.y);
 }
 
-void KSatCollider::rebondit(KEntity& e, KPVector& velocity, const std::vector<std::shared_ptr<KCollisionData>>& data,
-                            double factor, bool push) {
+void KSatCollider::rebondit(KEntity& e, KPVector& velocity,
+                            const std::vector<std::shared_ptr<KCollisionData>>& data, double factor,
+                            bool push) {
   for (const auto& d : data) {
     KPVector n;
     n.get(*d->unitVector);

@@ -33,19 +33,21 @@ class KSatCollider : public sat::Shape {
   // type in the current scene (an engine::KScene), in registration order; e's
   // own collider never yields one, and an inactive e gets none.
   static std::vector<std::shared_ptr<KCollisionData>> collideType(KEntity& e, const std::string& type);
-  static std::vector<std::shared_ptr<KCollisionData>> collideTypes(KEntity& e, const std::vector<std::string>& types);
+  static std::vector<std::shared_ptr<KCollisionData>> collideTypes(KEntity& e,
+                                                                   const std::vector<std::string>& types);
   // No activity check. An entity without a collider collides with nothing.
   static bool collideEntity(KEntity& e, const std::shared_ptr<KEntity>& f);
-  static std::vector<std::shared_ptr<KEntity>> collideEntities(KEntity& e,
-                                                               const std::vector<std::shared_ptr<KEntity>>& list);
+  static std::vector<std::shared_ptr<KEntity>> collideEntities(
+      KEntity& e, const std::vector<std::shared_ptr<KEntity>>& list);
   static std::shared_ptr<KCollisionData> collideEntityData(KEntity& e, const std::shared_ptr<KEntity>& f);
 
   // Moves e by the sum of the records' separators.
   static void resiste(KEntity& e, const std::vector<std::shared_ptr<KCollisionData>>& data);
   // Removes factor × the velocity's component along each record's unit vector
   // (2 reflects, 1 slides), then pushes e out when push is set.
-  static void rebondit(KEntity& e, KPVector& velocity, const std::vector<std::shared_ptr<KCollisionData>>& data,
-                       double factor = 2, bool push = true);
+  static void rebondit(KEntity& e, KPVector& velocity,
+                       const std::vector<std::shared_ptr<KCollisionData>>& data, double factor = 2,
+                       bool push = true);
 };
 
 }  // namespace engine

@@ -35,7 +35,8 @@ class KScene : public corvel::Scene {
   // The list for the type, or null when none was ever made (not an empty list).
   virtual EntityList* getEntitiesByType(const std::string& type);
   virtual ColliderList* getCollidersByType(const std::string& type);
-  // Every occurrence of e's current collider in its type's list becomes shape; each replaced one is destroyed.
+  // Every occurrence of e's current collider in its type's list becomes shape; each replaced one is
+  // destroyed.
   virtual void updateCollidersByType(KEntity& e, const std::shared_ptr<sat::Shape>& shape);
 
   // Registration happens at the call, before the engine applies its queue;

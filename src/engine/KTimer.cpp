@@ -8,15 +8,16 @@
 namespace engine {
 
 const rt::ClassInfo& KTimerAction::staticClassInfo() {
-  static const rt::ClassInfo info("engine.KTimerAction", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
-    c.addMember("at", rt::fieldMember(&KTimerAction::at));
-    c.addMember("delai", rt::fieldMember(&KTimerAction::delai));
-    c.addMember("genre", rt::fieldMember(&KTimerAction::genre));
-    c.addMethod("func", [](rt::Object& o, const std::vector<rt::Value>&) {
-      static_cast<KTimerAction&>(o).func();
-      return rt::Value();
-    });
-  });
+  static const rt::ClassInfo info("engine.KTimerAction", &rt::Object::staticClassInfo(), {},
+                                  [](rt::ClassInfo& c) {
+                                    c.addMember("at", rt::fieldMember(&KTimerAction::at));
+                                    c.addMember("delai", rt::fieldMember(&KTimerAction::delai));
+                                    c.addMember("genre", rt::fieldMember(&KTimerAction::genre));
+                                    c.addMethod("func", [](rt::Object& o, const std::vector<rt::Value>&) {
+                                      static_cast<KTimerAction&>(o).func();
+                                      return rt::Value();
+                                    });
+                                  });
   return info;
 }
 
@@ -25,7 +26,8 @@ const rt::ClassInfo& KTimer::staticClassInfo() {
       "engine.KTimer", &corvel::Entity::staticClassInfo(),
       [](const std::vector<rt::Value>&) { return std::make_shared<KTimer>(); },
       [](rt::ClassInfo& c) {
-        c.addStatic("elapsed", [] { return rt::Value(elapsed); }, [](const rt::Value& v) { elapsed = v.toReal(); });
+        c.addStatic(
+            "elapsed", [] { return rt::Value(elapsed); }, [](const rt::Value& v) { elapsed = v.toReal(); });
         c.initStatics = &KTimer::initStatics;
       });
   return info;
@@ -72,9 +74,13 @@ KTimer::Action KTimer::append(rt::Fn<void()> func, double at, double delai, cons
   return action;
 }
 
-KTimer::Action KTimer::delay(rt::Fn<void()> func, double t) { return append(std::move(func), elapsed + t, 0, "oneshot"); }
+KTimer::Action KTimer::delay(rt::Fn<void()> func, double t) {
+  return append(std::move(func), elapsed + t, 0, "oneshot");
+}
 
-KTimer::Action KTimer::loop(rt::Fn<void()> func, double t) { return append(std::move(func), elapsed + t, t, "loop"); }
+KTimer::Action KTimer::loop(rt::Fn<void()> func, double t) {
+  return append(std::move(func), elapsed + t, t, "loop");
+}
 
 KTimer::Action KTimer::loopFor(rt::Fn<void()> func, double t, double d) {
   Action a = loop(std::move(func), t);

@@ -5,20 +5,23 @@
 namespace engine {
 
 const rt::ClassInfo& SatCircle::staticClassInfo() {
-  static const rt::ClassInfo info("engine.SatCircle", &sat::Circle::staticClassInfo(), {}, [](rt::ClassInfo& c) {
-    detail::registerColliderMembers<SatCircle>(c, "deasactive", &SatCircle::deasactive);
-    // Callers switch colliders off by the polygon's name; without it a circle
-    // collider would end the program at the first such call.
-    c.addMethod("desactive", [](rt::Object& o, const std::vector<rt::Value>&) {
-      static_cast<SatCircle&>(o).deasactive();
-      return rt::Value();
-    });
-    c.addMember("diam", rt::fieldMember(&SatCircle::diam));
-  });
+  static const rt::ClassInfo info(
+      "engine.SatCircle", &sat::Circle::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        detail::registerColliderMembers<SatCircle>(c, "deasactive", &SatCircle::deasactive);
+        // Callers switch colliders off by the polygon's name; without it a circle
+        // collider would end the program at the first such call.
+        c.addMethod("desactive", [](rt::Object& o, const std::vector<rt::Value>&) {
+          static_cast<SatCircle&>(o).deasactive();
+          return rt::Value();
+        });
+        c.addMember("diam", rt::fieldMember(&SatCircle::diam));
+      });
   return info;
 }
 
-SatCircle::SatCircle(double d) : sat::Circle(0, 0, d * 0.5), diam(d) { data = detail::colliderData("circle"); }
+SatCircle::SatCircle(double d) : sat::Circle(0, 0, d * 0.5), diam(d) {
+  data = detail::colliderData("circle");
+}
 
 void SatCircle::deasactive() { detail::setActif(data, false); }
 

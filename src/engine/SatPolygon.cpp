@@ -8,16 +8,18 @@ namespace {
 
 std::vector<sat::Vec2> pairs(const std::vector<double>& list) {
   std::vector<sat::Vec2> vertices;
-  for (size_t i = 0; i < list.size(); i += 2) vertices.push_back({list[i], i + 1 < list.size() ? list[i + 1] : 0});
+  for (size_t i = 0; i < list.size(); i += 2)
+    vertices.push_back({list[i], i + 1 < list.size() ? list[i + 1] : 0});
   return vertices;
 }
 
 }  // namespace
 
 const rt::ClassInfo& SatPolygon::staticClassInfo() {
-  static const rt::ClassInfo info("engine.SatPolygon", &sat::Polygon::staticClassInfo(), {}, [](rt::ClassInfo& c) {
-    detail::registerColliderMembers<SatPolygon>(c, "desactive", &SatPolygon::desactive);
-  });
+  static const rt::ClassInfo info(
+      "engine.SatPolygon", &sat::Polygon::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        detail::registerColliderMembers<SatPolygon>(c, "desactive", &SatPolygon::desactive);
+      });
   return info;
 }
 

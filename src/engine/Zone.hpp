@@ -18,7 +18,8 @@ class KEntity;
 class Zone : public rt::Object {
   RT_CLASS
  public:
-  // With H a rectangle L × H whose top-left corner is (relX, relY); without, a circle of diameter L centred there.
+  // With H a rectangle L × H whose top-left corner is (relX, relY); without, a circle of diameter L centred
+  // there.
   Zone(KEntity* parent, double relX, double relY, double L, std::optional<double> H = std::nullopt);
 
   double relX;

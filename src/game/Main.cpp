@@ -4,9 +4,8 @@
 #include "engine/KScene.hpp"
 
 const rt::ClassInfo& Main::staticClassInfo() {
-  static const rt::ClassInfo info("Main", &engine::KEngine::staticClassInfo(), {}, [](rt::ClassInfo& c) {
-    c.initStatics = [] { initiated = false; };
-  });
+  static const rt::ClassInfo info("Main", &engine::KEngine::staticClassInfo(), {},
+                                  [](rt::ClassInfo& c) { c.initStatics = [] { initiated = false; }; });
   return info;
 }
 

@@ -104,8 +104,9 @@ TEST(KPVector, ConversionsAndTheDebugLine) {
   EXPECT_EQ(r->fields["y"], rt::Value(4.5));
   EXPECT_EQ(v.toArray(), (std::vector<double>{3, 4.5}));
   std::string line;
-  auto previous = rt::setTraceHandler(
-      [&](const std::string& file, int n, const std::string& msg) { line = file + ":" + std::to_string(n) + ": " + msg; });
+  auto previous = rt::setTraceHandler([&](const std::string& file, int n, const std::string& msg) {
+    line = file + ":" + std::to_string(n) + ": " + msg;
+  });
   v.debug();
   rt::setTraceHandler(previous);
   EXPECT_EQ(line, "KPVector:115: 3 / 4.5");

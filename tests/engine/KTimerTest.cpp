@@ -108,10 +108,12 @@ TEST_F(KTimerTest, ClearAllDropsEverythingAndANewTimerEntityResetsTheClock) {
 }
 
 TEST_F(KTimerTest, AZeroDelayScheduledByAnActionFiresInTheSamePassAfterTheRest) {
-  KTimer::delay([this] {
-    log_.push_back("f");
-    KTimer::delay([this] { log_.push_back("g"); }, 0);
-  }, 0.1);
+  KTimer::delay(
+      [this] {
+        log_.push_back("f");
+        KTimer::delay([this] { log_.push_back("g"); }, 0);
+      },
+      0.1);
   KTimer::delay([this] { log_.push_back("h"); }, 0.1);
   step(0.2);
   EXPECT_EQ(log_, (Log{"f", "h", "g"}));
@@ -120,10 +122,12 @@ TEST_F(KTimerTest, AZeroDelayScheduledByAnActionFiresInTheSamePassAfterTheRest) 
 TEST_F(KTimerTest, ClearingInsideAnAction) {
   // Clearing a later entry removes it before it is examined.
   KTimer::Action later;
-  KTimer::delay([&] {
-    log_.push_back("a");
-    KTimer::clear(later);
-  }, 0.1);
+  KTimer::delay(
+      [&] {
+        log_.push_back("a");
+        KTimer::clear(later);
+      },
+      0.1);
   later = KTimer::delay([&] { log_.push_back("later"); }, 0.1);
   step(0.2);
   EXPECT_EQ(log_, (Log{"a"}));
@@ -132,10 +136,12 @@ TEST_F(KTimerTest, ClearingInsideAnAction) {
   // position and waits for the next update.
   log_.clear();
   KTimer::Action self;
-  self = KTimer::loop([&] {
-    log_.push_back("self");
-    KTimer::clear(self);
-  }, 0.1);
+  self = KTimer::loop(
+      [&] {
+        log_.push_back("self");
+        KTimer::clear(self);
+      },
+      0.1);
   KTimer::delay([&] { log_.push_back("next"); }, 0.1);
   step(0.2);
   EXPECT_EQ(log_, (Log{"self"}));
@@ -144,11 +150,13 @@ TEST_F(KTimerTest, ClearingInsideAnAction) {
 
   // clearAll inside an action: the pass continues over the new list.
   log_.clear();
-  KTimer::delay([&] {
-    log_.push_back("wipe");
-    KTimer::clearAll();
-    KTimer::delay([&] { log_.push_back("fresh"); }, 0);
-  }, 0.1);
+  KTimer::delay(
+      [&] {
+        log_.push_back("wipe");
+        KTimer::clearAll();
+        KTimer::delay([&] { log_.push_back("fresh"); }, 0);
+      },
+      0.1);
   KTimer::delay([&] { log_.push_back("dropped"); }, 0.1);
   step(0.2);
   EXPECT_EQ(log_, (Log{"wipe", "fresh"}));

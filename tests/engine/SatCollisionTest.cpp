@@ -73,7 +73,7 @@ TEST(SatCollision, RotatedRectanglesUseTheTurnedEdges) {
   // A square turned 45° reaches sqrt(50) ≈ 7.07 to the right of its centre.
   auto diamond = rect(0, 0, 10, 10);
   diamond->set_rotation(45);
-  EXPECT_TRUE(Collision::test(diamond, rect(12, 0, 10, 10)));   // its corner enters [7, 17]
+  EXPECT_TRUE(Collision::test(diamond, rect(12, 0, 10, 10)));  // its corner enters [7, 17]
   EXPECT_FALSE(Collision::test(diamond, rect(12.2, 0, 10, 10)));
   // The separation is along the diamond's sloping face, a unit vector at 45°.
   auto r = Collision::test(rect(11, 0, 10, 10), diamond);

@@ -78,13 +78,14 @@ Pass polygonPass(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
   return pass;
 }
 
-Result makeResult(const std::shared_ptr<Shape>& s1, const std::shared_ptr<Shape>& s2, Vec2 unit, double overlap) {
+Result makeResult(const std::shared_ptr<Shape>& s1, const std::shared_ptr<Shape>& s2, Vec2 unit,
+                  double overlap) {
   double len = std::fabs(overlap);
   return Result{s1, s2, unit, {unit.x * len, unit.y * len}, overlap};
 }
 
-std::optional<Result> polygons(const std::shared_ptr<Shape>& s1, const Polygon& p1, const std::shared_ptr<Shape>& s2,
-                               const Polygon& p2) {
+std::optional<Result> polygons(const std::shared_ptr<Shape>& s1, const Polygon& p1,
+                               const std::shared_ptr<Shape>& s2, const Polygon& p2) {
   auto a = p1.placedVertices(), b = p2.placedVertices();
   Pass first = polygonPass(a, b);
   if (first.separated) return std::nullopt;
@@ -97,8 +98,8 @@ std::optional<Result> polygons(const std::shared_ptr<Shape>& s1, const Polygon& 
   return makeResult(s1, s2, first.axis, first.d);
 }
 
-std::optional<Result> circles(const std::shared_ptr<Shape>& s1, const Circle& c1, const std::shared_ptr<Shape>& s2,
-                              const Circle& c2) {
+std::optional<Result> circles(const std::shared_ptr<Shape>& s1, const Circle& c1,
+                              const std::shared_ptr<Shape>& s2, const Circle& c2) {
   double dx = c1.get_x() - c2.get_x(), dy = c1.get_y() - c2.get_y();
   double dist = std::sqrt(dx * dx + dy * dy);
   double reach = c1.get_radius() + c2.get_radius();
@@ -147,7 +148,8 @@ std::optional<Result> circlePolygon(const std::shared_ptr<Shape>& s1, const std:
 
 }  // namespace
 
-std::optional<Result> Collision::test(const std::shared_ptr<Shape>& shape1, const std::shared_ptr<Shape>& shape2) {
+std::optional<Result> Collision::test(const std::shared_ptr<Shape>& shape1,
+                                      const std::shared_ptr<Shape>& shape2) {
   if (!shape1 || !shape2) return std::nullopt;
   auto* p1 = dynamic_cast<const Polygon*>(shape1.get());
   auto* p2 = dynamic_cast<const Polygon*>(shape2.get());

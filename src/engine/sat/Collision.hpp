@@ -18,7 +18,8 @@ class Collision {
   Collision() = delete;
 
   // No result when the shapes are apart.
-  static std::optional<Result> test(const std::shared_ptr<Shape>& shape1, const std::shared_ptr<Shape>& shape2);
+  static std::optional<Result> test(const std::shared_ptr<Shape>& shape1,
+                                    const std::shared_ptr<Shape>& shape2);
   // The results against each member in list order; a member identical to shape1 is tested too.
   static std::vector<Result> testList(const std::shared_ptr<Shape>& shape1,
                                       const std::vector<std::shared_ptr<Shape>>& list);
