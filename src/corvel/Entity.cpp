@@ -292,6 +292,10 @@ const rt::ClassInfo& Entity::staticClassInfo() {
         type.get = [](rt::Object& o) { return rt::Value(static_cast<Entity&>(o).get_type()); };
         type.set = [](rt::Object& o, const rt::Value& v) { static_cast<Entity&>(o).set_type(v.str()); };
         c.addMember("type", type);
+        // The stored type name, without the accessor (the framework scene reads it so).
+        rt::Member storedType;
+        storedType.get = [](rt::Object& o) { return rt::Value(static_cast<Entity&>(o)._type); };
+        c.addMember("_type", storedType);
         rt::Member name;
         name.get = [](rt::Object& o) { return rt::Value(static_cast<Entity&>(o).get_name()); };
         name.set = [](rt::Object& o, const rt::Value& v) { static_cast<Entity&>(o).set_name(v.str()); };

@@ -1,13 +1,13 @@
 #pragma once
 // The game's application object: built once by Main::main() with the natural
 // size 1200 × 700, it sets the default font and puts the play scene on the
-// engine's scene stack from init().
+// engine's scene stack from init(). Every resize is laid out the "noscale" way.
 #include <memory>
 #include <string>
 
-#include "corvel/Engine.hpp"
+#include "engine/KEngine.hpp"
 
-class Main : public corvel::Engine {
+class Main : public engine::KEngine {
   RT_CLASS
  public:
   Main(int width = 0, int height = 0, const std::string& scaleMode = "noscale");
@@ -16,10 +16,8 @@ class Main : public corvel::Engine {
   static std::shared_ptr<Main> main();
 
   void init() override;
+  void onResize(plinth::events::Event& event) override;
 
-  static inline int naturalWidth = 0;
-  static inline int naturalHeight = 0;
-  static inline std::string scaleMode;
+  // The game's own flag, apart from the framework engine's: true once init has built the play scene.
   static inline bool initiated = false;
-  int em = 10;
 };

@@ -37,6 +37,16 @@ const Member* ClassInfo::findMember(const std::string& name) const {
   return nullptr;
 }
 
+void ClassInfo::addMethod(const std::string& name, Method method) { methods_[name] = std::move(method); }
+
+const Method* ClassInfo::findMethod(const std::string& name) const {
+  for (const ClassInfo* c = this; c; c = c->base_) {
+    auto it = c->methods_.find(name);
+    if (it != c->methods_.end()) return &it->second;
+  }
+  return nullptr;
+}
+
 void ClassInfo::addStatic(const std::string& name, std::function<Value()> get,
                           std::function<void(const Value&)> set) {
   if (!statics_.count(name)) staticOrder_.push_back(name);
@@ -106,6 +116,17 @@ void setField(Object& object, const std::string& name, const Value& value, Acces
 bool hasField(Object& object, const std::string& name) {
   if (auto* record = dynamic_cast<Record*>(&object)) return record->fields.count(name) > 0;
   return object.classInfo().findMember(name) != nullptr;
+}
+
+Value callMethod(Object& object, const std::string& name, const std::vector<Value>& args) {
+  const Method* m = object.classInfo().findMethod(name);
+  if (!m || !*m) fail(kNullFunctionPointer);
+  return (*m)(object, args);
+}
+
+bool hasMethod(const Object& object, const std::string& name) {
+  const Method* m = object.classInfo().findMethod(name);
+  return m && *m;
 }
 
 namespace {

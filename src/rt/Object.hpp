@@ -8,6 +8,10 @@
 // storage of its own name is read or written directly, and one without such
 // storage still runs its accessor. Reading an unknown name gives none;
 // writing one raises an error (a Record gains the field instead).
+//
+// Methods reached by name are a separate table, chained the same way: calling
+// a name the class does not have raises "Null Function Pointer", as calling an
+// absent function value does.
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,6 +33,9 @@ struct Member {
   std::function<Value(Object&)> plainGet;            // own storage; empty: no storage
   std::function<void(Object&, const Value&)> plainSet;
 };
+
+// A method reached by name: the receiver and the argument list.
+using Method = std::function<Value(Object&, const std::vector<Value>&)>;
 
 class ClassInfo {
  public:
@@ -53,6 +60,10 @@ class ClassInfo {
   // Looks the name up here, then in the base classes.
   const Member* findMember(const std::string& name) const;
 
+  void addMethod(const std::string& name, Method method);
+  // Looks the name up here, then in the base classes.
+  const Method* findMethod(const std::string& name) const;
+
   // Names of static members in their recorded order, with their values by name.
   void addStatic(const std::string& name, std::function<Value()> get,
                  std::function<void(const Value&)> set = {});
@@ -72,6 +83,7 @@ class ClassInfo {
   const ClassInfo* base_;
   Factory factory_;
   std::map<std::string, Member> members_;
+  std::map<std::string, Method> methods_;
   std::map<std::string, Static> statics_;
   std::vector<std::string> staticOrder_;
 };
@@ -103,6 +115,10 @@ class Record : public Object {
 Value getField(Object& object, const std::string& name, Access access = Access::Property);
 void setField(Object& object, const std::string& name, const Value& value, Access access = Access::Property);
 bool hasField(Object& object, const std::string& name);
+
+// Calls the method of that name; "Null Function Pointer" when the object's class has none.
+Value callMethod(Object& object, const std::string& name, const std::vector<Value>& args = {});
+bool hasMethod(const Object& object, const std::string& name);
 
 // Helpers to register a plain data member (storage and accessor are the same).
 template <class C, class T>

@@ -47,6 +47,16 @@
 #include "corvel/utils/ModlibInfo.hpp"
 #include "corvel/utils/ModlibInfoBuilder.hpp"
 #include "corvel/utils/Touch.hpp"
+#include "engine/KCollisionData.hpp"
+#include "engine/KEngine.hpp"
+#include "engine/KEntity.hpp"
+#include "engine/KPVector.hpp"
+#include "engine/KSatCollider.hpp"
+#include "engine/KScene.hpp"
+#include "engine/KTimer.hpp"
+#include "engine/SatCircle.hpp"
+#include "engine/SatPolygon.hpp"
+#include "engine/Zone.hpp"
 #include "game/Main.hpp"
 #include "rt/Object.hpp"
 #include "shell/ApplicationMain.hpp"
@@ -58,6 +68,15 @@ void registerClasses() {
   using namespace corvel;
   registerEmbeddedResources();
   for (const rt::ClassInfo* c : {
+           &engine::KTimer::staticClassInfo(),
+           &engine::KScene::staticClassInfo(),
+           &engine::KPVector::staticClassInfo(),
+           &engine::KCollisionData::staticClassInfo(),
+           &engine::SatCircle::staticClassInfo(),
+           &engine::SatPolygon::staticClassInfo(),
+           &engine::KSatCollider::staticClassInfo(),
+           &engine::Zone::staticClassInfo(),
+           &engine::KEntity::staticClassInfo(),
            &utils::Touch::staticClassInfo(),
            &utils::Key::staticClassInfo(),
            &utils::Joystick::staticClassInfo(),
@@ -109,6 +128,7 @@ void registerClasses() {
   registerEmbeddedAssets();
   for (const rt::ClassInfo* c : {
            &Main::staticClassInfo(),
+           &engine::KEngine::staticClassInfo(),
            &Engine::staticClassInfo(),
            &ApplicationMain::staticClassInfo(),
        })

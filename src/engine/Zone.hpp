@@ -1,0 +1,53 @@
+#pragma once
+// A clickable rectangle or circle placed relative to its parent entity, which
+// runs its checkMouse every frame. Only the part the entity base relies on is
+// here: the placement, the four callbacks chosen by event name and the check.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/EntityLink.hpp"
+#include "rt/Fn.hpp"
+#include "rt/Object.hpp"
+
+namespace engine {
+
+class KEntity;
+
+class Zone : public rt::Object {
+  RT_CLASS
+ public:
+  // With H a rectangle L × H whose top-left corner is (relX, relY); without, a circle of diameter L centred
+  // there.
+  Zone(KEntity* parent, double relX, double relY, double L, std::optional<double> H = std::nullopt);
+
+  double relX;
+  double relY;
+  double L;
+  double H;
+  std::string shape;
+  EntityLink parent;
+  rt::Fn<void()> onRelease;
+  rt::Fn<void()> onPress;
+  rt::Fn<void()> onRollOver;
+  rt::Fn<void()> onRollOut;
+  // Bound by the constructor to this zone's checkMouseRect or checkMouseCircle.
+  rt::Fn<void()> checkMouse;
+
+  virtual void moveTo(double x, double y);
+  virtual void moveBy(double dx, double dy);
+  virtual Zone& redim(double l, double h);
+  // Event names are matched in lower case; a name other than the three known ones means release.
+  virtual Zone& on(const std::string& event, rt::Fn<void()> callback);
+  // An empty name clears all four callbacks.
+  virtual void off(const std::string& event = "");
+  virtual void checkMouseRect() {}
+  virtual void checkMouseCircle() {}
+  virtual void drawShape(bool flag = true);
+
+ private:
+  rt::Fn<void()>& callbackFor(const std::string& event);
+};
+
+}  // namespace engine
