@@ -498,6 +498,7 @@ bool Console::set_debug(bool value) {
 }
 
 void Console::stepFrame() {
+  if (!CV::engine) return;
   CV::engine->update();
   CV::engine->render();
   updateEntityCount();
@@ -526,7 +527,7 @@ void Console::moveSelected(int32_t dx, int32_t dy) {
     e->set_x(e->x + dx);
     e->set_y(e->y + dy);
   }
-  CV::engine->render();
+  if (CV::engine) CV::engine->render();
   renderEntities();
   updateEntityLists(true);
 }
@@ -547,7 +548,7 @@ void Console::updatePanning() {
 void Console::panCamera(int32_t dx, int32_t dy) {
   CV::camera->x += dx;
   CV::camera->y += dy;
-  CV::engine->render();
+  if (CV::engine) CV::engine->render();
   updateEntityLists(true);
   renderEntities();
 }
@@ -555,7 +556,7 @@ void Console::panCamera(int32_t dx, int32_t dy) {
 void Console::setCamera(int32_t x, int32_t y) {
   CV::camera->x = x;
   CV::camera->y = y;
-  CV::engine->render();
+  if (CV::engine) CV::engine->render();
   updateEntityLists(true);
   renderEntities();
 }
