@@ -11,6 +11,12 @@
 #include "corvel/Sfx.hpp"
 #include "corvel/Tween.hpp"
 #include "corvel/Tweener.hpp"
+#include "corvel/debug/Console.hpp"
+#include "corvel/debug/LayerLabel.hpp"
+#include "corvel/debug/LayerList.hpp"
+#include "corvel/debug/MaskLabel.hpp"
+#include "corvel/debug/TraceCapture.hpp"
+#include "corvel/debug/VisibleLabel.hpp"
 #include "corvel/graphics/Animation.hpp"
 #include "corvel/graphics/Graphiclist.hpp"
 #include "corvel/graphics/Image.hpp"
@@ -111,6 +117,12 @@ void registerClasses() {
            &graphics::Image::staticClassInfo(),
            &graphics::Graphiclist::staticClassInfo(),
            &graphics::Animation::staticClassInfo(),
+           &debug::LayerList::staticClassInfo(),
+           &debug::LayerLabel::staticClassInfo(),
+           &debug::MaskLabel::staticClassInfo(),
+           &debug::VisibleLabel::staticClassInfo(),
+           &debug::Console::staticClassInfo(),
+           &debug::traceCaptureClassInfo(),
            &Tween::staticClassInfo(),
            &Sfx::staticClassInfo(),
            &Screen::staticClassInfo(),
