@@ -161,6 +161,16 @@ TEST_F(KP5Test, ZeroSizesFailAndLeaveTheSpriteAlone) {
   EXPECT_NO_THROW(KP5::rect(0, 0, 0.25, 10));
 }
 
+TEST_F(KP5Test, SizesWithoutPixelsBakeAnEmptyPicture) {
+  KP5::noStroke();
+  auto negative = KP5::rect(0, 0, -50, 10);
+  EXPECT_EQ(negative->get_width(), 0);
+  EXPECT_EQ(negative->w, 0);
+  EXPECT_EQ(negative->scaleX, 1);
+  KP5::complexMode();
+  EXPECT_EQ(KP5::getComplex()->get_height(), 0);
+}
+
 TEST_F(KP5Test, ModesAcceptOnlyTheTwoCentreSpellings) {
   struct Case {
     std::optional<std::string> mode;
