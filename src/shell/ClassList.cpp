@@ -56,6 +56,8 @@
 #include "engine/KCollisionData.hpp"
 #include "engine/KEngine.hpp"
 #include "engine/KEntity.hpp"
+#include "engine/KImage.hpp"
+#include "engine/KP5.hpp"
 #include "engine/KPVector.hpp"
 #include "engine/KSatCollider.hpp"
 #include "engine/KScene.hpp"
@@ -77,6 +79,8 @@ void registerClasses() {
            &engine::KTimer::staticClassInfo(),
            &engine::KScene::staticClassInfo(),
            &engine::KPVector::staticClassInfo(),
+           &engine::KP5::staticClassInfo(),
+           &engine::KImage::staticClassInfo(),
            &engine::KCollisionData::staticClassInfo(),
            &engine::SatCircle::staticClassInfo(),
            &engine::SatPolygon::staticClassInfo(),
