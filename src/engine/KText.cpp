@@ -18,14 +18,12 @@ std::shared_ptr<KText> KText::create(const std::string& text, double x, double y
 
 void KText::construct(const std::string& text, double x, double y, int32_t size, int32_t color,
                       const std::optional<std::string>& font) {
-  // Font, size and alignment go in with the colour so that the text is laid
-  // out once, not once per setter.
   auto options = std::make_shared<rt::Record>();
   options->fields["color"] = color;
-  options->fields["font"] = font && !font->empty() ? *font : corvel::CV::defaultFont;
-  options->fields["size"] = size;
-  options->fields["align"] = "left";
   Text::construct(text, x, y, 0, 0, options);
+  set_font(font && !font->empty() ? *font : corvel::CV::defaultFont);
+  set_size(size);
+  set_align("left");
   this->x = x;
   this->y = y;
   angle = 0;
