@@ -24,8 +24,10 @@ std::string KSound::extensionOf(const std::optional<std::string>& ext) {
   return ext && !ext->empty() ? *ext : std::string("wav");
 }
 
-KSound::KSound(const std::string& source, std::optional<double> refVolume, const std::optional<std::string>& ext)
-    : corvel::Sfx(rt::Value(source + "." + extensionOf(ext))), ext(extensionOf(ext)),
+KSound::KSound(const std::string& source, std::optional<double> refVolume,
+               const std::optional<std::string>& ext)
+    : corvel::Sfx(rt::Value(source + "." + extensionOf(ext))),
+      ext(extensionOf(ext)),
       refVolume(refVolume.value_or(1)) {}
 
 void KSound::setVol(double v) { set_volume(v * refVolume); }

@@ -20,7 +20,8 @@ double Capabilities::screenDPI() {
   if (fixedDPI()) return *fixedDPI();
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return kDefaultDPI;
   int display = 0;
-  if (auto* window = sdl::SdlWindow::current()) display = std::max(0, SDL_GetWindowDisplayIndex(window->window()));
+  if (auto* window = sdl::SdlWindow::current())
+    display = std::max(0, SDL_GetWindowDisplayIndex(window->window()));
   float diagonal = 0;
   if (SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return kDefaultDPI;
   // Drivers without the figure may answer 0 or nonsense.

@@ -1,11 +1,10 @@
-#include "engine/KData.hpp"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
 #include "corvel/utils/Data.hpp"
+#include "engine/KData.hpp"
 #include "plinth/net/SharedObject.hpp"
 #include "plinth/net/URLLoader.hpp"
 #include "rt/Error.hpp"
@@ -43,7 +42,8 @@ class KDataTest : public ::testing::Test {
     return SharedObject::getLocal("Corvel/" + file)->data->fields;
   }
 
-  std::shared_ptr<testing_support::FakeTransport> transport = std::make_shared<testing_support::FakeTransport>();
+  std::shared_ptr<testing_support::FakeTransport> transport =
+      std::make_shared<testing_support::FakeTransport>();
 };
 
 TEST_F(KDataTest, AbsentKeysReadAsTheDefault) {
@@ -135,7 +135,8 @@ TEST_F(KDataTest, GetLoadsTheUrlAsGivenAndHandsOverTheText) {
   std::vector<std::string> answers;
   int errors = 0;
   const std::string url = "http://scores.example/scoreboard/api.php?gameid=Brimvex&limit=10";
-  KData::get(url, [&](const std::string& text) { answers.push_back(text); }, [&] { ++errors; });
+  KData::get(
+      url, [&](const std::string& text) { answers.push_back(text); }, [&] { ++errors; });
   ASSERT_EQ(transport->started.size(), 1u);
   EXPECT_EQ(transport->started[0].second.url, url);
   EXPECT_EQ(transport->started[0].second.method, "GET");
@@ -201,11 +202,12 @@ TEST_F(KDataTest, AnOlderRequestReportsThroughTheNewestSlots) {
 }
 
 TEST_F(KDataTest, OnlyWebAddressesAreRequested) {
-  for (const char* url : {"file:///etc/passwd", "ftp://a.example/", "javascript:alert(1)", "scoreboard/api.php",
-                          "http://a.example/ x", "-http://a.example/"}) {
+  for (const char* url : {"file:///etc/passwd", "ftp://a.example/", "javascript:alert(1)",
+                          "scoreboard/api.php", "http://a.example/ x", "-http://a.example/"}) {
     int errors = 0;
     bool loaded = false;
-    KData::get(url, [&](const std::string&) { loaded = true; }, [&] { ++errors; });
+    KData::get(
+        url, [&](const std::string&) { loaded = true; }, [&] { ++errors; });
     EXPECT_EQ(errors, 0) << url;  // not before the event loop's turn
     URLLoader::dispatchCompletions();
     EXPECT_EQ(errors, 1) << url;

@@ -1,11 +1,10 @@
-#include "engine/KLib.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "corvel/CV.hpp"
+#include "engine/KLib.hpp"
 #include "plinth/Capabilities.hpp"
 #include "plinth/Lib.hpp"
 #include "plinth/LibState.hpp"
@@ -94,7 +93,8 @@ TEST_F(KLibTest, DensityClasses) {
   struct Case {
     double dpi, density;
   };
-  for (const Case& c : {Case{72, 1}, Case{199.9, 1}, Case{200, 1.5}, Case{299.9, 1.5}, Case{300, 2}, Case{480, 2}})
+  for (const Case& c :
+       {Case{72, 1}, Case{199.9, 1}, Case{200, 1.5}, Case{299.9, 1.5}, Case{300, 2}, Case{480, 2}})
     EXPECT_EQ(KLib::densityOf(c.dpi), c.density) << c.dpi;
   plinth::Capabilities::setScreenDPI(250);
   EXPECT_EQ(KLib::getScreenDPI(), 250);

@@ -1,9 +1,8 @@
-#include "engine/KSound.hpp"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "engine/KSound.hpp"
 #include "plinth/Assets.hpp"
 #include "rt/Trace.hpp"
 #include "support/SilentWav.hpp"
@@ -58,7 +57,8 @@ TEST_F(KSoundTest, AssetIdFromSourceAndExtension) {
   EXPECT_EQ(make("audio/the-end")->ext, "wav");
   EXPECT_EQ(make("audio/ambiance", 0.75, "ogg")->ext, "ogg");
   EXPECT_EQ(make("audio/wave-up", 1, "")->ext, "wav");
-  EXPECT_EQ(library->asked, (std::set<std::string>{"audio/the-end.wav", "audio/ambiance.ogg", "audio/wave-up.wav"}));
+  EXPECT_EQ(library->asked,
+            (std::set<std::string>{"audio/the-end.wav", "audio/ambiance.ogg", "audio/wave-up.wav"}));
   EXPECT_EQ(made[0]->refVolume, 1);
   EXPECT_EQ(made[1]->refVolume, 0.75);
 }

@@ -1,11 +1,10 @@
-#include "engine/KText.hpp"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "corvel/CV.hpp"
 #include "corvel/graphics/atlas/AtlasData.hpp"
+#include "engine/KText.hpp"
 #include "plinth/AssetLibrary.hpp"
 #include "plinth/Assets.hpp"
 #include "plinth/text/Font.hpp"

@@ -66,7 +66,8 @@ void CurlTransport::start(Id id, const Request& request) {
   } else {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   }
-  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) return fail("cannot start a transfer");
+  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK)
+    return fail("cannot start a transfer");
   transfers_[id] = std::move(transfer);
 }
 

@@ -15,7 +15,8 @@ bool URLRequest::isWebURL(const std::string& url) {
   auto colon = url.find("://");
   if (colon == std::string::npos) return false;
   std::string scheme;
-  for (char c : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char c : url.substr(0, colon))
+    scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (scheme != "http" && scheme != "https") return false;
   size_t hostStart = colon + 3;
   size_t hostEnd = url.find_first_of("/?#", hostStart);

@@ -15,13 +15,13 @@ class URLTransport {
 
   struct Request {
     std::string url;
-    std::string method;        // "GET" or "POST"
-    std::string body;          // form-encoded, POST only
+    std::string method;  // "GET" or "POST"
+    std::string body;    // form-encoded, POST only
   };
   struct Response {
-    bool ok = false;           // false: not reached, refused, or an HTTP error status
+    bool ok = false;  // false: not reached, refused, or an HTTP error status
     std::string body;
-    std::string error;         // why, when not ok
+    std::string error;  // why, when not ok
   };
 
   virtual ~URLTransport() = default;
