@@ -2,7 +2,8 @@
 // Loads a URL as text. load() returns at once; the end of the transfer is
 // announced on the main thread, from the event loop's call to
 // dispatchCompletions(), as "complete" (with `data` set) or "ioError". A
-// loader that is loading is kept alive until its event has been delivered.
+// loader that is loading is kept alive until its event has been delivered;
+// it must be owned by a std::shared_ptr (make_shared) when load() runs.
 #include <map>
 #include <memory>
 #include <string>
