@@ -54,13 +54,17 @@
 #include "corvel/utils/ModlibInfoBuilder.hpp"
 #include "corvel/utils/Touch.hpp"
 #include "engine/KCollisionData.hpp"
+#include "engine/KData.hpp"
 #include "engine/KEngine.hpp"
 #include "engine/KEntity.hpp"
 #include "engine/KImage.hpp"
+#include "engine/KLib.hpp"
 #include "engine/KP5.hpp"
 #include "engine/KPVector.hpp"
 #include "engine/KSatCollider.hpp"
 #include "engine/KScene.hpp"
+#include "engine/KSound.hpp"
+#include "engine/KText.hpp"
 #include "engine/KTimer.hpp"
 #include "engine/SatCircle.hpp"
 #include "engine/SatPolygon.hpp"
@@ -77,9 +81,12 @@ void registerClasses() {
   registerEmbeddedResources();
   for (const rt::ClassInfo* c : {
            &engine::KTimer::staticClassInfo(),
+           &engine::KText::staticClassInfo(),
+           &engine::KSound::staticClassInfo(),
            &engine::KScene::staticClassInfo(),
            &engine::KPVector::staticClassInfo(),
            &engine::KP5::staticClassInfo(),
+           &engine::KLib::staticClassInfo(),
            &engine::KImage::staticClassInfo(),
            &engine::KCollisionData::staticClassInfo(),
            &engine::SatCircle::staticClassInfo(),
@@ -87,6 +94,7 @@ void registerClasses() {
            &engine::KSatCollider::staticClassInfo(),
            &engine::Zone::staticClassInfo(),
            &engine::KEntity::staticClassInfo(),
+           &engine::KData::staticClassInfo(),
            &utils::Touch::staticClassInfo(),
            &utils::Key::staticClassInfo(),
            &utils::Joystick::staticClassInfo(),
