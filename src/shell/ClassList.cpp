@@ -50,10 +50,12 @@
 #include "engine/KCollisionData.hpp"
 #include "engine/KEngine.hpp"
 #include "engine/KEntity.hpp"
+#include "engine/KInput.hpp"
 #include "engine/KPVector.hpp"
 #include "engine/KSatCollider.hpp"
 #include "engine/KScene.hpp"
 #include "engine/KTimer.hpp"
+#include "engine/KVirtualPad.hpp"
 #include "engine/SatCircle.hpp"
 #include "engine/SatPolygon.hpp"
 #include "engine/Zone.hpp"
@@ -68,9 +70,11 @@ void registerClasses() {
   using namespace corvel;
   registerEmbeddedResources();
   for (const rt::ClassInfo* c : {
+           &engine::KVirtualPad::staticClassInfo(),
            &engine::KTimer::staticClassInfo(),
            &engine::KScene::staticClassInfo(),
            &engine::KPVector::staticClassInfo(),
+           &engine::KInput::staticClassInfo(),
            &engine::KCollisionData::staticClassInfo(),
            &engine::SatCircle::staticClassInfo(),
            &engine::SatPolygon::staticClassInfo(),
