@@ -57,11 +57,13 @@ Reach reach(double x, double y, double w, double h, const std::string& shape) {
 
 template <class Field>
 void boolStatic(rt::ClassInfo& c, const char* name, Field& field) {
-  c.addStatic(name, [&field] { return rt::Value(field); }, [&field](const rt::Value& v) { field = v.toBool(); });
+  c.addStatic(
+      name, [&field] { return rt::Value(field); }, [&field](const rt::Value& v) { field = v.toBool(); });
 }
 
 void intStatic(rt::ClassInfo& c, const char* name, int32_t& field) {
-  c.addStatic(name, [&field] { return rt::Value(field); }, [&field](const rt::Value& v) { field = v.toInt(); });
+  c.addStatic(
+      name, [&field] { return rt::Value(field); }, [&field](const rt::Value& v) { field = v.toInt(); });
 }
 
 void readOnly(rt::ClassInfo& c, const char* name, bool (*get)()) {
@@ -74,7 +76,9 @@ const rt::ClassInfo& KInput::staticClassInfo() {
   static const rt::ClassInfo info(
       "engine.KInput", &corvel::Entity::staticClassInfo(),
       [](const std::vector<rt::Value>& a) {
-        auto flag = [&a](size_t i, bool dflt) { return i < a.size() && !a[i].isNull() ? a[i].toBool() : dflt; };
+        auto flag = [&a](size_t i, bool dflt) {
+          return i < a.size() && !a[i].isNull() ? a[i].toBool() : dflt;
+        };
         return std::make_shared<KInput>(flag(0, true), flag(1, false), flag(2, false));
       },
       [](rt::ClassInfo& c) {
@@ -165,9 +169,15 @@ void KInput::removed() {
   touchListeners_.clear();
 }
 
-void KInput::privateTouchStart(plinth::events::TouchEvent& e) { onTouchStart(e.stageX, e.stageY, e.touchPointID); }
-void KInput::privateTouchMove(plinth::events::TouchEvent& e) { onTouchMove(e.stageX, e.stageY, e.touchPointID); }
-void KInput::privateTouchEnd(plinth::events::TouchEvent& e) { onTouchEnd(e.stageX, e.stageY, e.touchPointID); }
+void KInput::privateTouchStart(plinth::events::TouchEvent& e) {
+  onTouchStart(e.stageX, e.stageY, e.touchPointID);
+}
+void KInput::privateTouchMove(plinth::events::TouchEvent& e) {
+  onTouchMove(e.stageX, e.stageY, e.touchPointID);
+}
+void KInput::privateTouchEnd(plinth::events::TouchEvent& e) {
+  onTouchEnd(e.stageX, e.stageY, e.touchPointID);
+}
 void KInput::privateMouseDown(plinth::events::MouseEvent& e) { onMouseDown(e.stageX, e.stageY); }
 void KInput::privateMouseMove(plinth::events::MouseEvent& e) { onMouseMove(e.stageX, e.stageY); }
 void KInput::privateMouseUp(plinth::events::MouseEvent& e) { onMouseUp(e.stageX, e.stageY); }
@@ -218,8 +228,7 @@ int32_t KInput::get_mouseY() {
 }
 
 void KInput::cliquable(const Target& target, double x, double y, double w, double h, Callback onClick,
-                       Callback onHover, Callback onOut, Callback onPress,
-                       const std::string& shape) {
+                       Callback onHover, Callback onOut, Callback onPress, const std::string& shape) {
   Reach r = reach(x, y, w, h, shape);
   // Held state, not press edges: a target is pressed by the first step that
   // finds it already hovered with the button down.
@@ -296,8 +305,8 @@ void KInput::draggable(const Target& target, double x, double y, double w, doubl
   }
 }
 
-void KInput::draggableRect(const Target& target, double x, double y, double w, double h,
-                           DragCallback onDrag, Callback onOver, Callback onOut) {
+void KInput::draggableRect(const Target& target, double x, double y, double w, double h, DragCallback onDrag,
+                           Callback onOver, Callback onOut) {
   draggable(target, x, y, w, h, onDrag, onOver, onOut, "rect");
 }
 

@@ -79,12 +79,11 @@ class KInput : public corvel::Entity {
   // w × h; any other shape: a circle of centre (x, y) and diameter w. Null
   // callbacks are skipped.
   static void cliquable(const Target& target, double x, double y, double w, double h,
-                        Callback onClick = nullptr, Callback onHover = nullptr,
-                        Callback onOut = nullptr, Callback onPress = nullptr,
-                        const std::string& shape = "rect");
+                        Callback onClick = nullptr, Callback onHover = nullptr, Callback onOut = nullptr,
+                        Callback onPress = nullptr, const std::string& shape = "rect");
   static void cliquableRect(const Target& target, double x, double y, double w, double h,
-                            Callback onClick = nullptr, Callback onHover = nullptr,
-                            Callback onOut = nullptr, Callback onPress = nullptr);
+                            Callback onClick = nullptr, Callback onHover = nullptr, Callback onOut = nullptr,
+                            Callback onPress = nullptr);
   static void cliquableCircle(const Target& target, double x, double y, double d, Callback onClick = nullptr,
                               Callback onHover = nullptr, Callback onOut = nullptr,
                               Callback onPress = nullptr);
@@ -95,8 +94,8 @@ class KInput : public corvel::Entity {
   // One step of the drag machinery. Without onDrag the target's "moveBy" is
   // called by name with the movement.
   static void draggable(const Target& target, double x, double y, double w, double h,
-                        DragCallback onDrag = nullptr, Callback onOver = nullptr,
-                        Callback onOut = nullptr, const std::string& shape = "rect");
+                        DragCallback onDrag = nullptr, Callback onOver = nullptr, Callback onOut = nullptr,
+                        const std::string& shape = "rect");
   static void draggableRect(const Target& target, double x, double y, double w, double h,
                             DragCallback onDrag = nullptr, Callback onOver = nullptr,
                             Callback onOut = nullptr);

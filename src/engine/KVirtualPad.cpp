@@ -12,7 +12,8 @@ namespace engine {
 namespace {
 
 std::string touchText(const char* what, double x, double y, int32_t id) {
-  return std::string(what) + rt::formatReal(x) + " / " + rt::formatReal(y) + " touchId : " + std::to_string(id);
+  return std::string(what) + rt::formatReal(x) + " / " + rt::formatReal(y) +
+         " touchId : " + std::to_string(id);
 }
 
 }  // namespace
@@ -40,9 +41,15 @@ const rt::ClassInfo& KVirtualPad::staticClassInfo() {
 }
 
 KVirtualPad::KVirtualPad(int32_t seuil)
-    : onStart([](double x, double y, int32_t id) { rt::trace("KVirtualPad", 136, touchText("Start at ", x, y, id)); }),
-      onMove([](double x, double y, int32_t id) { rt::trace("KVirtualPad", 139, touchText("Move at ", x, y, id)); }),
-      onEnd([](double x, double y, int32_t id) { rt::trace("KVirtualPad", 142, touchText("End at ", x, y, id)); }) {
+    : onStart([](double x, double y, int32_t id) {
+        rt::trace("KVirtualPad", 136, touchText("Start at ", x, y, id));
+      }),
+      onMove([](double x, double y, int32_t id) {
+        rt::trace("KVirtualPad", 139, touchText("Move at ", x, y, id));
+      }),
+      onEnd([](double x, double y, int32_t id) {
+        rt::trace("KVirtualPad", 142, touchText("End at ", x, y, id));
+      }) {
   using plinth::events::TouchEvent;
   if (!plinth::ui::Multitouch::supportsTouchEvents) {
     touchable = false;

@@ -33,9 +33,8 @@ class InputFixture : public EngineFixture {
 
   static void send(plinth::events::Event& e) { corvel::CV::stage->dispatchEvent(e); }
   static void key(bool down, int32_t code) {
-    plinth::events::KeyboardEvent e(down ? plinth::events::KeyboardEvent::KEY_DOWN
-                                         : plinth::events::KeyboardEvent::KEY_UP,
-                                    code, 0);
+    plinth::events::KeyboardEvent e(
+        down ? plinth::events::KeyboardEvent::KEY_DOWN : plinth::events::KeyboardEvent::KEY_UP, code, 0);
     send(e);
   }
   static void pointer(double x, double y) {
@@ -43,9 +42,9 @@ class InputFixture : public EngineFixture {
     corvel::CV::stage->mouseStageY = y;
   }
   static void button(bool down) {
-    plinth::events::MouseEvent e(down ? plinth::events::MouseEvent::MOUSE_DOWN
-                                      : plinth::events::MouseEvent::MOUSE_UP,
-                                 corvel::CV::stage->mouseStageX, corvel::CV::stage->mouseStageY);
+    plinth::events::MouseEvent e(
+        down ? plinth::events::MouseEvent::MOUSE_DOWN : plinth::events::MouseEvent::MOUSE_UP,
+        corvel::CV::stage->mouseStageX, corvel::CV::stage->mouseStageY);
     send(e);
   }
   static void touch(const char* type, double x, double y, int32_t id = 0) {

@@ -28,10 +28,12 @@ class KInputTest : public engine::testing::InputFixture {
   int presses = 0;
   int releases = 0;
   void askPressed(bool track = true) {
-    KInput::onKeyPressed("jump", [this] { ++presses; }, track);
+    KInput::onKeyPressed(
+        "jump", [this] { ++presses; }, track);
   }
   void askReleased(bool track = true) {
-    KInput::onKeyReleased("jump", [this] { ++releases; }, track);
+    KInput::onKeyReleased(
+        "jump", [this] { ++releases; }, track);
   }
 };
 

@@ -67,22 +67,19 @@ TEST_P(ZoneStateTest, OneCheckMovesTheClickStateAsTheTableSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ZoneStateTest,
-    ::testing::Values(StateCase{"idle", true, true, "hovered", {"over"}},
-                      StateCase{"idle", true, false, "hovered", {"over"}},
-                      StateCase{"idle", false, true, "idle", {}},
-                      StateCase{"idle", false, false, "idle", {}},
-                      StateCase{"hovered", true, true, "pressed", {"press"}},
-                      StateCase{"hovered", true, false, "hovered", {}},
-                      StateCase{"hovered", false, true, "idle", {"out"}},
-                      StateCase{"hovered", false, false, "idle", {"out"}},
-                      StateCase{"pressed", true, true, "pressed", {}},
-                      StateCase{"pressed", true, false, "hovered", {"release"}},
-                      StateCase{"pressed", false, true, "pressedOutside", {"out"}},
-                      StateCase{"pressed", false, false, "idle", {"out", "release"}},
-                      StateCase{"pressedOutside", true, true, "pressed", {"over"}},
-                      StateCase{"pressedOutside", true, false, "hovered", {"over", "release"}},
-                      StateCase{"pressedOutside", false, true, "pressedOutside", {}},
-                      StateCase{"pressedOutside", false, false, "idle", {"release"}}));
+    ::testing::Values(
+        StateCase{"idle", true, true, "hovered", {"over"}},
+        StateCase{"idle", true, false, "hovered", {"over"}}, StateCase{"idle", false, true, "idle", {}},
+        StateCase{"idle", false, false, "idle", {}}, StateCase{"hovered", true, true, "pressed", {"press"}},
+        StateCase{"hovered", true, false, "hovered", {}}, StateCase{"hovered", false, true, "idle", {"out"}},
+        StateCase{"hovered", false, false, "idle", {"out"}}, StateCase{"pressed", true, true, "pressed", {}},
+        StateCase{"pressed", true, false, "hovered", {"release"}},
+        StateCase{"pressed", false, true, "pressedOutside", {"out"}},
+        StateCase{"pressed", false, false, "idle", {"out", "release"}},
+        StateCase{"pressedOutside", true, true, "pressed", {"over"}},
+        StateCase{"pressedOutside", true, false, "hovered", {"over", "release"}},
+        StateCase{"pressedOutside", false, true, "pressedOutside", {}},
+        StateCase{"pressedOutside", false, false, "idle", {"release"}}));
 
 TEST_F(ZoneTest, PressingLeavingAndReleasingOutsideStillReleases) {
   logged(owner->createZone(10, 10, 40, 20.0));
@@ -140,10 +137,10 @@ TEST_F(ZoneTest, EventNamesAreMatchedInLowerCase) {
     const char* name;
     rt::Fn<void()> Zone::*field;
   };
-  for (Case c : {Case{"rollOver", &Zone::onRollOver}, Case{"ROLLOVER", &Zone::onRollOver},
-                 Case{"rollout", &Zone::onRollOut}, Case{"RollOut", &Zone::onRollOut},
-                 Case{"Press", &Zone::onPress}, Case{"release", &Zone::onRelease},
-                 Case{"click", &Zone::onRelease}, Case{"", &Zone::onRelease}}) {
+  for (Case c :
+       {Case{"rollOver", &Zone::onRollOver}, Case{"ROLLOVER", &Zone::onRollOver},
+        Case{"rollout", &Zone::onRollOut}, Case{"RollOut", &Zone::onRollOut}, Case{"Press", &Zone::onPress},
+        Case{"release", &Zone::onRelease}, Case{"click", &Zone::onRelease}, Case{"", &Zone::onRelease}}) {
     z->off();
     z->on(c.name, [] {});
     for (auto f : {&Zone::onRollOver, &Zone::onRollOut, &Zone::onPress, &Zone::onRelease})
