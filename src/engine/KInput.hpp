@@ -77,7 +77,8 @@ class KInput : public corvel::Entity {
 
   // One step of the click machinery for target. "rect": top-left (x, y), size
   // w × h; any other shape: a circle of centre (x, y) and diameter w. Null
-  // callbacks are skipped.
+  // callbacks are skipped. The callbacks are taken by value so that one may
+  // clear or replace the zone fields they came from while it runs.
   static void cliquable(const Target& target, double x, double y, double w, double h,
                         Callback onClick = nullptr, Callback onHover = nullptr, Callback onOut = nullptr,
                         Callback onPress = nullptr, const std::string& shape = "rect");
