@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "corvel/CV.hpp"
 #include "engine/KEntity.hpp"
+#include "engine/KInput.hpp"
 
 namespace engine {
 
@@ -65,6 +67,27 @@ void Zone::off(const std::string& event) {
     return;
   }
   callbackFor(event) = nullptr;
+}
+
+Zone::Pos Zone::absPos() const {
+  KEntity* p = parent.get();
+  if (!p) rt::fail("Zone has no parent entity: create zones through KEntity::createZone or addZone");
+  Pos pos{p->x + relX, p->y + relY};
+  if (p->followCamera) {
+    pos.x += corvel::CV::camera->x;
+    pos.y += corvel::CV::camera->y;
+  }
+  return pos;
+}
+
+void Zone::checkMouseRect() {
+  Pos p = absPos();
+  KInput::cliquableRect(shared_from_this(), p.x, p.y, L, H, onRelease, onRollOver, onRollOut, onPress);
+}
+
+void Zone::checkMouseCircle() {
+  Pos p = absPos();
+  KInput::cliquableCircle(shared_from_this(), p.x, p.y, L, onRelease, onRollOver, onRollOut, onPress);
 }
 
 void Zone::drawShape(bool) {}

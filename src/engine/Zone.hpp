@@ -1,7 +1,8 @@
 #pragma once
 // A clickable rectangle or circle placed relative to its parent entity, which
-// runs its checkMouse every frame. Only the part the entity base relies on is
-// here: the placement, the four callbacks chosen by event name and the check.
+// runs its checkMouse every frame. Zones answer clicks only; their click state
+// lives in engine::KInput's shared lists, so a zone must be owned by a
+// shared_ptr when it is checked.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -42,8 +43,14 @@ class Zone : public rt::Object {
   virtual Zone& on(const std::string& event, rt::Fn<void()> callback);
   // An empty name clears all four callbacks.
   virtual void off(const std::string& event = "");
-  virtual void checkMouseRect() {}
-  virtual void checkMouseCircle() {}
+  struct Pos {
+    double x;
+    double y;
+  };
+  // The parent's stored position plus the offset, and the camera when the parent follows it.
+  virtual Pos absPos() const;
+  virtual void checkMouseRect();
+  virtual void checkMouseCircle();
   virtual void drawShape(bool flag = true);
 
  private:
