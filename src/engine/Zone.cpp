@@ -5,7 +5,9 @@
 
 #include "corvel/CV.hpp"
 #include "engine/KEntity.hpp"
+#include "engine/KImage.hpp"
 #include "engine/KInput.hpp"
+#include "engine/KP5.hpp"
 
 namespace engine {
 
@@ -90,6 +92,24 @@ void Zone::checkMouseCircle() {
   KInput::cliquableCircle(shared_from_this(), p.x, p.y, L, onRelease, onRollOver, onRollOut, onPress);
 }
 
-void Zone::drawShape(bool) {}
+std::shared_ptr<KImage> Zone::getShape() {
+  if (shape == "circle") return KP5::ellipse(relX, relY, L, L);
+  return KP5::rect(relX, relY, L, H);
+}
+
+void Zone::drawShape(bool flag) {
+  KEntity* p = parent.get();
+  if (!p) rt::fail("Zone has no parent entity: create zones through KEntity::createZone or addZone");
+  KP5::storeStyle();
+  if (flag) {
+    KP5::fill(0x000000, 0);
+    KP5::stroke(0xFF0000);
+    KP5::strokeWeight(1);
+  }
+  KP5::rectMode("corner");
+  KP5::ellipseMode("center");
+  p->addGraphic(getShape());
+  KP5::restoreStyle();
+}
 
 }  // namespace engine

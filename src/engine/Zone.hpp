@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class KImage;
+
 class KEntity;
 
 class Zone : public rt::Object {
@@ -51,6 +53,10 @@ class Zone : public rt::Object {
   virtual Pos absPos() const;
   virtual void checkMouseRect();
   virtual void checkMouseCircle();
+  // The zone's outline as a baked image, in the drawing API's current style and modes.
+  virtual std::shared_ptr<KImage> getShape();
+  // Appends the outline to the parent's graphics: red, unfilled and 1 px wide
+  // when the flag is set, otherwise in the drawing API's current style.
   virtual void drawShape(bool flag = true);
 
  private:
