@@ -11,6 +11,12 @@
 #include "corvel/Sfx.hpp"
 #include "corvel/Tween.hpp"
 #include "corvel/Tweener.hpp"
+#include "corvel/debug/Console.hpp"
+#include "corvel/debug/LayerLabel.hpp"
+#include "corvel/debug/LayerList.hpp"
+#include "corvel/debug/MaskLabel.hpp"
+#include "corvel/debug/TraceCapture.hpp"
+#include "corvel/debug/VisibleLabel.hpp"
 #include "corvel/graphics/Animation.hpp"
 #include "corvel/graphics/Graphiclist.hpp"
 #include "corvel/graphics/Image.hpp"
@@ -50,6 +56,8 @@
 #include "engine/KCollisionData.hpp"
 #include "engine/KEngine.hpp"
 #include "engine/KEntity.hpp"
+#include "engine/KImage.hpp"
+#include "engine/KP5.hpp"
 #include "engine/KPVector.hpp"
 #include "engine/KSatCollider.hpp"
 #include "engine/KScene.hpp"
@@ -80,6 +88,8 @@ void registerClasses() {
            &engine::KTimer::staticClassInfo(),
            &engine::KScene::staticClassInfo(),
            &engine::KPVector::staticClassInfo(),
+           &engine::KP5::staticClassInfo(),
+           &engine::KImage::staticClassInfo(),
            &engine::KCollisionData::staticClassInfo(),
            &engine::SatCircle::staticClassInfo(),
            &engine::SatPolygon::staticClassInfo(),
@@ -120,6 +130,12 @@ void registerClasses() {
            &graphics::Image::staticClassInfo(),
            &graphics::Graphiclist::staticClassInfo(),
            &graphics::Animation::staticClassInfo(),
+           &debug::LayerList::staticClassInfo(),
+           &debug::LayerLabel::staticClassInfo(),
+           &debug::MaskLabel::staticClassInfo(),
+           &debug::VisibleLabel::staticClassInfo(),
+           &debug::Console::staticClassInfo(),
+           &debug::traceCaptureClassInfo(),
            &Tween::staticClassInfo(),
            &Sfx::staticClassInfo(),
            &Screen::staticClassInfo(),
