@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "corvel/CV.hpp"
+#include "engine/KP5.hpp"
 #include "game/Main.hpp"
 #include "rt/StdRandom.hpp"
 
@@ -123,6 +124,27 @@ TEST_F(MainTest, ScaleStepsAreWholeEvenTenths) {
   EXPECT_DOUBLE_EQ(Main::scaleStep(15), 1.4);
   EXPECT_DOUBLE_EQ(Main::scaleStep(12.6), 1.2);
   EXPECT_DOUBLE_EQ(Main::scaleStep(1), 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainDrawing, DefaultStyleFillsWithThePlatformColourAndCentres) {
+  engine::KP5::strokeThickness = 1;
+  engine::KP5::rectMode("corner");
+  engine::KP5::ellipseMode("corner");
+  Main::getStyle(2);
+  Main::defaultStyle();
+  EXPECT_EQ(engine::KP5::strokeThickness, 0);
+  EXPECT_EQ(engine::KP5::fillColor, 0xFF6600);
+  EXPECT_EQ(engine::KP5::rectMode_, "center");
+  EXPECT_EQ(engine::KP5::ellipseMode_, "center");
+  engine::KP5::strokeThickness = 1;
+  engine::KP5::fillColor = 0xFFFFFF;
+  engine::KP5::rectMode("center");
+  engine::KP5::ellipseMode("center");
+  Main::initStatics();
 }
 
 }  // namespace
