@@ -71,7 +71,12 @@
 #include "engine/SatCircle.hpp"
 #include "engine/SatPolygon.hpp"
 #include "engine/Zone.hpp"
+#include "game/DocumentClass.hpp"
 #include "game/Main.hpp"
+#include "game/managers/InputHub.hpp"
+#include "game/managers/Playground.hpp"
+#include "game/managers/ScoreHub.hpp"
+#include "game/managers/SoundBank.hpp"
 #include "rt/Object.hpp"
 #include "shell/ApplicationMain.hpp"
 #include "shell/EmbeddedAssets.hpp"
@@ -82,6 +87,10 @@ void registerClasses() {
   using namespace corvel;
   registerEmbeddedResources();
   for (const rt::ClassInfo* c : {
+           &managers::SoundBank::staticClassInfo(),
+           &managers::ScoreHub::staticClassInfo(),
+           &managers::Playground::staticClassInfo(),
+           &managers::InputHub::staticClassInfo(),
            &engine::KVirtualPad::staticClassInfo(),
            &engine::KTimer::staticClassInfo(),
            &engine::KText::staticClassInfo(),
@@ -155,6 +164,7 @@ void registerClasses() {
   // The asset classes and the asset catalogue.
   registerEmbeddedAssets();
   for (const rt::ClassInfo* c : {
+           &DocumentClass::staticClassInfo(),
            &Main::staticClassInfo(),
            &engine::KEngine::staticClassInfo(),
            &Engine::staticClassInfo(),

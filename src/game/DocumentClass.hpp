@@ -1,0 +1,14 @@
+#pragma once
+// The application object as a document class: what the shell would create by
+// name for an application class without a static main (never the case here).
+#include <string>
+
+#include "game/Main.hpp"
+
+class DocumentClass : public Main {
+  RT_CLASS
+ public:
+  DocumentClass(int width = 0, int height = 0, const std::string& scaleMode = "noscale");
+
+  plinth::display::Stage* get_stage() const;
+};

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/KData.hpp"
+#include "game/managers/ScoreHub.hpp"
+#include "rt/Trace.hpp"
+
+namespace {
+
+using managers::ScoreHub;
+
+class ScoreHubTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous = rt::setTraceHandler([this](const std::string& file, int line, const std::string& message) {
+      traces.push_back(file + ":" + std::to_string(line) + ": " + message);
+    });
+    ScoreHub::initStatics();
+    store("", "");
+  }
+  void TearDown() override {
+    rt::setTraceHandler(previous);
+    ScoreHub::initStatics();
+  }
+  static void store(const std::string& best, const std::string& runs) {
+    engine::KData::setLocal("Brimvex-Highscore", best);
+    engine::KData::setLocal("Brimvex-continues", runs);
+  }
+  static std::string best() { return engine::KData::getLocal("Brimvex-Highscore", "absent"); }
+  static std::string runs() { return engine::KData::getLocal("Brimvex-continues", "absent"); }
+
+  std::vector<std::string> traces;
+  rt::TraceHandler previous;
+};
+
+TEST_F(ScoreHubTest, FirstStartWritesZerosAndTracesTheStoragePath) {
+  ScoreHub hub("Brimvex", "&limit=10");
+  EXPECT_EQ(ScoreHub::gameID, "Brimvex");
+  EXPECT_EQ(ScoreHub::serverParams, "&limit=10");
+  EXPECT_EQ(best(), "0");
+  EXPECT_EQ(runs(), "0");
+  EXPECT_EQ(ScoreHub::localHighscore, 0);
+  ASSERT_EQ(traces.size(), 1u);
+  EXPECT_EQ(traces[0].rfind("ScoreHub:58: Local data path : ", 0), 0u) << traces[0];
+  EXPECT_GT(traces[0].size(), std::string("ScoreHub:58: Local data path : ").size());
+}
+
+TEST_F(ScoreHubTest, AnEmptyBestResetsTheRunsToo) {
+  store("", "17");
+  ScoreHub hub("Brimvex");
+  EXPECT_EQ(runs(), "0");
+}
+
+TEST_F(ScoreHubTest, StoredBestsReadAsTheirLeadingInteger) {
+  const std::vector<std::pair<std::string, double>> table = {
+      {"1234", 1234}, {"12abc", 12}, {"abc", 0}, {"0x1F", 31}, {"-5", -5}, {"99999999999", 1215752191},
+  };
+  for (const auto& [text, value] : table) {
+    store(text, "3");
+    ScoreHub hub("Brimvex");
+    EXPECT_EQ(ScoreHub::localHighscore, value) << text;
+    // Reading writes nothing back.
+    EXPECT_EQ(best(), text);
+    EXPECT_EQ(runs(), "3");
+  }
+}
+
+TEST_F(ScoreHubTest, CheckNewScoreWritesOnlyAStrictlyHigherScore) {
+  store("100", "1");
+  ScoreHub hub("Brimvex");
+  EXPECT_EQ(ScoreHub::checkNewScore(100), 100);
+  EXPECT_EQ(ScoreHub::checkNewScore(99.5), 100);
+  EXPECT_EQ(best(), "100");
+  EXPECT_EQ(ScoreHub::checkNewScore(1234), 1234);
+  EXPECT_EQ(best(), "1234");
+  ScoreHub::checkNewScore(1300.25);
+  EXPECT_EQ(best(), "1300.25");
+  EXPECT_EQ(ScoreHub::localHighscore, 1300);
+}
+
+TEST_F(ScoreHubTest, RunsCountUpFromAnEmptyOrUnreadableEntry) {
+  ScoreHub hub("Brimvex");
+  for (const char* start : {"", "junk"}) {
+    engine::KData::setLocal("Brimvex-continues", start);
+    EXPECT_EQ(ScoreHub::getContinues(), std::nullopt) << start;
+    ScoreHub::addContinue();
+    EXPECT_EQ(runs(), "1") << start;
+  }
+  ScoreHub::addContinue();
+  EXPECT_EQ(ScoreHub::getContinues(), 2);
+}
+
+TEST_F(ScoreHubTest, ResetsWriteZeros) {
+  store("500", "9");
+  ScoreHub hub("Brimvex");
+  EXPECT_EQ(ScoreHub::initLocalScoreOnly(), 0);
+  EXPECT_EQ(best(), "0");
+  EXPECT_EQ(runs(), "9");
+  store("500", "9");
+  EXPECT_EQ(ScoreHub::initLocal(), 0);
+  EXPECT_EQ(runs(), "0");
+  ScoreHub::setLocal(42);
+  EXPECT_EQ(best(), "42");
+  EXPECT_EQ(ScoreHub::localHighscore, 0);  // setLocal does not read back
+}
+
+}  // namespace
