@@ -67,6 +67,10 @@ class Platform : public engine::KEntity {
   // Bound on the re-draws of a wave move that lands on the runner: a degenerate
   // view (no height, scale 0) would otherwise never find a clear place.
   static constexpr int kMaxRespawnRetries = 1000;
+
+ protected:
+  // Starts the move tween towards the targets and marks the platform as moving.
+  void startMove(double x, double y, double L, double H, double rot, double alpha, double duration);
 };
 
 }  // namespace entities
