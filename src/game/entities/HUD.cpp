@@ -28,8 +28,8 @@ HUD::HUD(managers::Playground* root, layouts::Game* game) : engine::KEntity(0, 0
                                                              corvel::TweenType::Persist);
   addTween(myTween);
   followCamera = true;
-  distanceTxt = std::make_shared<engine::KText>("0 PX", 0, 0, 24, 0xFFFFFF);
-  elapsedTxt = std::make_shared<engine::KText>("0", 0, 30, 16, 0xFFFFFF);
+  distanceTxt = engine::KText::create("0 PX", 0, 0, 24, 0xFFFFFF);
+  elapsedTxt = engine::KText::create("0", 0, 30, 16, 0xFFFFFF);
   for (const auto& t : {distanceTxt, elapsedTxt}) {
     t->smooth = false;
     t->left();
