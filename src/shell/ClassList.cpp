@@ -58,6 +58,14 @@
 #include "engine/SatPolygon.hpp"
 #include "engine/Zone.hpp"
 #include "game/Main.hpp"
+#include "game/entities/Bkg.hpp"
+#include "game/entities/Cadre.hpp"
+#include "game/entities/HUD.hpp"
+#include "game/entities/Platform.hpp"
+#include "game/entities/Player.hpp"
+#include "game/entities/TimeBar.hpp"
+#include "game/layouts/Game.hpp"
+#include "game/prototypes/ColoredEntity.hpp"
 #include "rt/Object.hpp"
 #include "shell/ApplicationMain.hpp"
 #include "shell/EmbeddedAssets.hpp"
@@ -68,6 +76,14 @@ void registerClasses() {
   using namespace corvel;
   registerEmbeddedResources();
   for (const rt::ClassInfo* c : {
+           &layouts::Game::staticClassInfo(),
+           &entities::TimeBar::staticClassInfo(),
+           &entities::Player::staticClassInfo(),
+           &entities::Platform::staticClassInfo(),
+           &entities::HUD::staticClassInfo(),
+           &entities::Cadre::staticClassInfo(),
+           &entities::Bkg::staticClassInfo(),
+           &prototypes::ColoredEntity::staticClassInfo(),
            &engine::KTimer::staticClassInfo(),
            &engine::KScene::staticClassInfo(),
            &engine::KPVector::staticClassInfo(),

@@ -1,14 +1,13 @@
-#include "game/prototypes/ColoredEntity.hpp"
-
 #include <gtest/gtest.h>
 
+#include "RunFixture.hpp"
 #include "corvel/graphics/Graphiclist.hpp"
 #include "corvel/tweens/misc/ColorTween.hpp"
 #include "engine/KImage.hpp"
 #include "game/Main.hpp"
 #include "game/entities/Bkg.hpp"
 #include "game/entities/Cadre.hpp"
-#include "RunFixture.hpp"
+#include "game/prototypes/ColoredEntity.hpp"
 
 namespace game::testing {
 namespace {

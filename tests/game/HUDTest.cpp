@@ -1,12 +1,11 @@
-#include "game/entities/HUD.hpp"
-
 #include <gtest/gtest.h>
 
+#include "RunFixture.hpp"
 #include "engine/KText.hpp"
 #include "game/Main.hpp"
+#include "game/entities/HUD.hpp"
 #include "game/entities/Player.hpp"
 #include "game/layouts/Game.hpp"
-#include "RunFixture.hpp"
 
 namespace game::testing {
 namespace {

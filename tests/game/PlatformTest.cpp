@@ -1,14 +1,13 @@
-#include "game/entities/Platform.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "RunFixture.hpp"
 #include "corvel/tweens/misc/ColorTween.hpp"
 #include "engine/KImage.hpp"
 #include "engine/KSatCollider.hpp"
 #include "game/Main.hpp"
-#include "RunFixture.hpp"
+#include "game/entities/Platform.hpp"
 #include "rt/Object.hpp"
 
 namespace game::testing {
@@ -16,9 +15,7 @@ namespace {
 
 using PlatformTest = RunFixture;
 
-double imageAlpha(entities::Platform& p) {
-  return rt::cast<engine::KImage>(p.get_graphic())->get_alpha();
-}
+double imageAlpha(entities::Platform& p) { return rt::cast<engine::KImage>(p.get_graphic())->get_alpha(); }
 
 bool actif(entities::Platform& p) {
   return rt::getField(*rt::getField(*p.collider, "data").object(), "actif").toBool();

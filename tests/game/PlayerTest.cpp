@@ -1,13 +1,12 @@
-#include "game/entities/Player.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "RunFixture.hpp"
 #include "corvel/graphics/Spritemap.hpp"
 #include "engine/KTimer.hpp"
 #include "game/entities/Platform.hpp"
-#include "RunFixture.hpp"
+#include "game/entities/Player.hpp"
 
 namespace game::testing {
 namespace {
@@ -57,7 +56,8 @@ TEST_F(PlayerTest, JumpTable) {
     double vy;
     int jumpsLeft;
   };
-  for (const Case c : {Case{true, 0, -14, 0}, Case{false, 1, -14, 0}, Case{false, 0, 3, 0}, Case{true, 2, -14, 2}}) {
+  for (const Case c :
+       {Case{true, 0, -14, 0}, Case{false, 1, -14, 0}, Case{false, 0, 3, 0}, Case{true, 2, -14, 2}}) {
     auto& p = runnerAt(600, -1000);
     p.isLanded = c.landed;
     p.doubleJump = c.doubleJumps;

@@ -1,13 +1,12 @@
-#include "game/layouts/Game.hpp"
-
 #include <gtest/gtest.h>
 
+#include "RunFixture.hpp"
 #include "corvel/tweens/misc/VarTween.hpp"
 #include "game/Main.hpp"
 #include "game/entities/Platform.hpp"
 #include "game/entities/Player.hpp"
 #include "game/entities/TimeBar.hpp"
-#include "RunFixture.hpp"
+#include "game/layouts/Game.hpp"
 
 namespace game::testing {
 namespace {

@@ -22,8 +22,9 @@ void bandStyle() {
 }  // namespace
 
 const rt::ClassInfo& Cadre::staticClassInfo() {
-  static const rt::ClassInfo info("entities.Cadre", &prototypes::ColoredEntity::staticClassInfo(), {},
-                                  [](rt::ClassInfo& c) { c.addMember("nextH", rt::fieldMember(&Cadre::nextH)); });
+  static const rt::ClassInfo info(
+      "entities.Cadre", &prototypes::ColoredEntity::staticClassInfo(), {},
+      [](rt::ClassInfo& c) { c.addMember("nextH", rt::fieldMember(&Cadre::nextH)); });
   return info;
 }
 
@@ -70,7 +71,8 @@ void Cadre::start() {
 
 void Cadre::finish() {
   tweening = true;
-  myTween->tween(selfValue().object(), "nextH", Main::marge * Main::scale, 0.8, &corvel::utils::Ease::quartOut);
+  myTween->tween(selfValue().object(), "nextH", Main::marge * Main::scale, 0.8,
+                 &corvel::utils::Ease::quartOut);
 }
 
 void Cadre::update() {

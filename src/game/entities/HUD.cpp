@@ -62,7 +62,8 @@ void HUD::update() {
   // window too small for any layout) leaves the score where it was.
   const Player& player = *root->player;
   const double s = player.L / Player::L_;
-  if (s > 0) game->distance = rt::toInt32(std::max<double>(game->distance, (player.get_x() - Main::startX * s) / s));
+  if (s > 0)
+    game->distance = rt::toInt32(std::max<double>(game->distance, (player.get_x() - Main::startX * s) / s));
   distanceTxt->set_text(std::to_string(game->distance) + " PX");
   elapsedTxt->set_text(castTime(game->elapsed));
   if (tweening) set_x(x_);

@@ -53,7 +53,8 @@ Platform::Platform(managers::Playground* root) : engine::KEntity(0, 0), root(roo
   set_layer(9);
   x_ = randN(W());
   y_ = Hs() + randN(Hs());
-  myTween = std::make_shared<corvel::tweens::misc::MultiVarTween>([this](plinth::events::Event&) { respawnEnd(); });
+  myTween =
+      std::make_shared<corvel::tweens::misc::MultiVarTween>([this](plinth::events::Event&) { respawnEnd(); });
   addTween(myTween, true);
   color = Main::platformColor;
   colorTween = std::make_shared<corvel::tweens::misc::ColorTween>(

@@ -49,9 +49,10 @@ class Platform : public engine::KEntity {
   virtual void colorise(std::optional<int32_t> color = std::nullopt);
   virtual void coloriseEnd();
   virtual Platform* setStatic();
-  virtual void freeSpawn(std::optional<double> duration = std::nullopt, std::optional<double> x = std::nullopt,
-                         std::optional<double> y = std::nullopt, std::optional<double> L = std::nullopt,
-                         std::optional<double> H = std::nullopt, std::optional<double> rot = std::nullopt,
+  virtual void freeSpawn(std::optional<double> duration = std::nullopt,
+                         std::optional<double> x = std::nullopt, std::optional<double> y = std::nullopt,
+                         std::optional<double> L = std::nullopt, std::optional<double> H = std::nullopt,
+                         std::optional<double> rot = std::nullopt,
                          std::optional<double> alpha = std::nullopt);
   virtual void spawnFirst(std::optional<double> x = std::nullopt);
   virtual void respawnAccueil(std::optional<double> alpha = std::nullopt);

@@ -174,7 +174,8 @@ void Player::update() {
       myPlatform = platform;
       root->game->revealPlatform();
       layouts::Game* game = root->game.get();
-      myPlatformTimeout = engine::KTimer::delay([game] { game->alertDyingPlatform(); }, Main::platformDuration);
+      myPlatformTimeout =
+          engine::KTimer::delay([game] { game->alertDyingPlatform(); }, Main::platformDuration);
       if (Main::curStyle == 4) colorise();
     }
     if (!isLanded) {

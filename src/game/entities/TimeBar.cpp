@@ -25,8 +25,9 @@ engine::KImage& imageOf(engine::KEntity& e) {
 }  // namespace
 
 const rt::ClassInfo& TimeBar::staticClassInfo() {
-  static const rt::ClassInfo info("entities.TimeBar", &engine::KEntity::staticClassInfo(), {},
-                                  [](rt::ClassInfo& c) { c.addMember("coef", rt::fieldMember(&TimeBar::coef)); });
+  static const rt::ClassInfo info(
+      "entities.TimeBar", &engine::KEntity::staticClassInfo(), {},
+      [](rt::ClassInfo& c) { c.addMember("coef", rt::fieldMember(&TimeBar::coef)); });
   return info;
 }
 

@@ -22,6 +22,11 @@
 
 namespace layouts {
 
+const rt::ClassInfo& Game::staticClassInfo() {
+  static const rt::ClassInfo info("layouts.Game", &rt::Object::staticClassInfo());
+  return info;
+}
+
 Game::Game(managers::Playground* root) : root(root) { UIcreate(); }
 
 void Game::UIcreate() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/KTimer.hpp"
+#include "rt/Object.hpp"
 
 namespace entities {
 class DblJumpDisplay;
@@ -18,10 +19,10 @@ class Playground;
 
 namespace layouts {
 
-class Game {
+class Game : public rt::Object {
+  RT_CLASS
  public:
   explicit Game(managers::Playground* root);
-  virtual ~Game() = default;
 
   // Unscaled pixels of the furthest point reached right of the start.
   int32_t distance = 0;
