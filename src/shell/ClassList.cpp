@@ -77,6 +77,14 @@
 #include "game/managers/Playground.hpp"
 #include "game/managers/ScoreHub.hpp"
 #include "game/managers/SoundBank.hpp"
+#include "game/entities/Bkg.hpp"
+#include "game/entities/Cadre.hpp"
+#include "game/entities/HUD.hpp"
+#include "game/entities/Platform.hpp"
+#include "game/entities/Player.hpp"
+#include "game/entities/TimeBar.hpp"
+#include "game/layouts/Game.hpp"
+#include "game/prototypes/ColoredEntity.hpp"
 #include "rt/Object.hpp"
 #include "shell/ApplicationMain.hpp"
 #include "shell/EmbeddedAssets.hpp"
@@ -92,6 +100,14 @@ void registerClasses() {
            &managers::Playground::staticClassInfo(),
            &managers::InputHub::staticClassInfo(),
            &engine::KVirtualPad::staticClassInfo(),
+           &layouts::Game::staticClassInfo(),
+           &entities::TimeBar::staticClassInfo(),
+           &entities::Player::staticClassInfo(),
+           &entities::Platform::staticClassInfo(),
+           &entities::HUD::staticClassInfo(),
+           &entities::Cadre::staticClassInfo(),
+           &entities::Bkg::staticClassInfo(),
+           &prototypes::ColoredEntity::staticClassInfo(),
            &engine::KTimer::staticClassInfo(),
            &engine::KText::staticClassInfo(),
            &engine::KSound::staticClassInfo(),

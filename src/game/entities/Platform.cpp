@@ -1,0 +1,223 @@
+#include "game/entities/Platform.hpp"
+
+#include <cmath>
+
+#include "corvel/CV.hpp"
+#include "corvel/tweens/misc/ColorTween.hpp"
+#include "corvel/tweens/misc/MultiVarTween.hpp"
+#include "corvel/utils/Ease.hpp"
+#include "engine/KImage.hpp"
+#include "engine/KLib.hpp"
+#include "engine/KP5.hpp"
+#include "engine/KSatCollider.hpp"
+#include "engine/SatPolygon.hpp"
+#include "game/Main.hpp"
+#include "game/managers/Playground.hpp"
+#include "rt/Error.hpp"
+#include "rt/Int32.hpp"
+
+namespace entities {
+
+namespace {
+
+engine::KImage& imageOf(engine::KEntity& e) {
+  auto image = rt::cast<engine::KImage>(e.get_graphic());
+  if (!image) rt::fail(rt::kInvalidCast);
+  return *image;
+}
+
+int32_t W() { return corvel::CV::width; }
+int32_t Hs() { return corvel::CV::height; }
+double randFloat(double a, double b) { return engine::KLib::randFloat(a, b); }
+double randInt(double a, double b) { return engine::KLib::randInt(a, b); }
+double randN(double n) { return corvel::CV::rand(rt::toInt32(n)); }
+
+}  // namespace
+
+const rt::ClassInfo& Platform::staticClassInfo() {
+  static const rt::ClassInfo info("entities.Platform", &engine::KEntity::staticClassInfo(), {},
+                                  [](rt::ClassInfo& c) {
+                                    c.addMember("L", rt::fieldMember(&Platform::L));
+                                    c.addMember("H", rt::fieldMember(&Platform::H));
+                                    c.addMember("rot", rt::fieldMember(&Platform::rot));
+                                    c.addMember("alpha", rt::fieldMember(&Platform::alpha));
+                                    c.addMember("x_", rt::fieldMember(&Platform::x_));
+                                    c.addMember("y_", rt::fieldMember(&Platform::y_));
+                                    c.addMember("L_", rt::fieldMember(&Platform::L_));
+                                    c.addMember("H_", rt::fieldMember(&Platform::H_));
+                                  });
+  return info;
+}
+
+Platform::Platform(managers::Playground* root) : engine::KEntity(0, 0), root(root) {
+  set_layer(9);
+  x_ = randN(W());
+  y_ = Hs() + randN(Hs());
+  myTween =
+      std::make_shared<corvel::tweens::misc::MultiVarTween>([this](plinth::events::Event&) { respawnEnd(); });
+  addTween(myTween, true);
+  color = Main::platformColor;
+  colorTween = std::make_shared<corvel::tweens::misc::ColorTween>(
+      [this](plinth::events::Event&) { coloriseEnd(); }, corvel::TweenType::Persist);
+  addTween(colorTween, true);
+  set_type("solide");
+  drawRect(600, 300);
+  respawnEnd();
+}
+
+void Platform::drawRect(double w, double h) {
+  if (get_graphic()) imageOf(*this).clear();
+  Main::defaultStyle();
+  engine::KP5::fill(0xFFFFFF);
+  auto image = engine::KP5::rect(0, 0, w, h);
+  image->set_alpha(alpha);
+  image->set_color(color);
+  image->smooth = false;
+  set_graphic(image);
+}
+
+void Platform::colorise(std::optional<int32_t> c) {
+  color_ = Main::randColorIf(c.value_or(-1));
+  colorTween->tween(Main::colorDuration, color, color_);
+  changingColor = true;
+}
+
+void Platform::coloriseEnd() {
+  changingColor = false;
+  imageOf(*this).set_color(color_);
+  color = color_;
+}
+
+Platform* Platform::setStatic() {
+  staticPlatform = true;
+  return this;
+}
+
+void Platform::freeSpawn(std::optional<double> duration, std::optional<double> x, std::optional<double> y,
+                         std::optional<double> l, std::optional<double> h, std::optional<double> r,
+                         std::optional<double> a) {
+  const double s = Main::scale;
+  rt::callMethod(*collider, "desactive");
+  // Each draw happens only for a value the caller did not give, in this order.
+  const double d = duration ? *duration : randFloat(Main::minTransition, Main::maxTransition);
+  const double tx = x ? *x : randN(W());
+  const double ty = y ? *y : randInt(rt::toInt32(Hs() / 2.1), Hs());
+  const double tl = l ? *l : randInt(Main::minDim, Main::maxDim) * s;
+  const double th = h ? *h : randInt(Main::minDim, 300) * s;
+  const double tr = r ? *r : randN(360);
+  const double ta = a ? *a : 1.0;
+  startMove(tx, ty, tl, th, tr, ta, d);
+}
+
+void Platform::spawnFirst(std::optional<double> x) {
+  const double s = Main::scale;
+  const double d = randFloat(Main::minTransition, Main::maxTransition) * 0.5;
+  const double ty = randInt(rt::toInt32(Hs() / 2.1), 2.0 * Hs() / 3);
+  const double tl = randInt(300, Main::maxDim);
+  const double tr = randInt(-25, 25);
+  (void)s;
+  freeSpawn(d, x.value_or(0), ty, tl, std::nullopt, tr, 1.0);
+}
+
+void Platform::respawnAccueil(std::optional<double> a) {
+  const double s = Main::scale;
+  staticPlatform = false;
+  rt::callMethod(*collider, "desactive");
+  const double tx = 0.25 * W() + randN(rt::toInt32(0.5 * W()));
+  const double ty = 0.25 * Hs() + randN(rt::toInt32(0.5 * Hs()));
+  const double tr = randN(360);
+  const double tl = randInt(Main::minDim, Main::maxDim) * s;
+  const double th = randInt(Main::minDim, 300) * s;
+  const double d = randFloat(Main::minTransition, Main::maxTransition) * 4;
+  startMove(tx, ty, tl, th, tr, a.value_or(1.0), d);
+}
+
+void Platform::respawn(std::optional<double> px_, std::optional<double> py_, std::optional<double> a) {
+  const double s = Main::scale;
+  const double px = px_.value_or(-600);
+  const double py = py_.value_or(-600);
+  staticPlatform = false;
+  rt::callMethod(*collider, "desactive");
+  const double camX = corvel::CV::camera->x;
+  const double d = randFloat(Main::minTransition, Main::maxTransition);
+  double tx = camX + randN(rt::toInt32(Main::platformsWider * s + Main::platformsDiffusion * 1200 * s));
+  double ty = randInt(rt::toInt32(Hs() / 2.1), Hs());
+  const double tl = randInt(Main::minDim, Main::maxDim) * s;
+  const double th = randInt(Main::minDim, 300) * s;
+  const double tr = randN(360);
+  if (managers::Playground::playerDiag) {
+    const double clearance = *managers::Playground::playerDiag / 2 + std::sqrt(tl * tl + th * th) / 2;
+    for (int tries = 0; tries < kMaxRespawnRetries && std::hypot(tx - px, ty - py) <= clearance; ++tries) {
+      tx = camX + randN(Main::platformsDiffusion * rt::toInt32(1200 * s));
+      ty = randInt(rt::toInt32(Hs() / 2.1), Hs());
+    }
+  }
+  startMove(tx, ty, tl, th, tr, a.value_or(1.0), d);
+}
+
+void Platform::startMove(double tx, double ty, double tl, double th, double tr, double ta, double d) {
+  auto values = std::make_shared<rt::Record>();
+  values->fields["x_"] = tx;
+  values->fields["y_"] = ty;
+  values->fields["rot"] = tr;
+  values->fields["alpha"] = ta;
+  values->fields["L_"] = tl;
+  values->fields["H_"] = th;
+  myTween->tween(selfValue().object(), rt::Value(values), d, &corvel::utils::Ease::quartInOut);
+  spawning = true;
+}
+
+void Platform::respawnEnd() {
+  spawning = false;
+  moveTo(x_, y_);
+  L = L_;
+  H = H_;
+  setCollider(engine::KSatCollider::rect(L, H));
+  rt::callMethod(*collider, alpha == 0 ? "desactive" : "reactive");
+  auto& image = imageOf(*this);
+  image.scaleX = L / 600;
+  image.scaleY = H / 300;
+  image.set_alpha(alpha);
+  image.set_color(color);
+  image.smooth = false;
+  rotate(rot);
+  if (root && root->layout == "accueil" && !staticPlatform) respawnAccueil(alpha);
+}
+
+void Platform::update() {
+  engine::KEntity::update();
+  if (spawning) {
+    rotate(rot);
+    moveTo(x_, y_);
+    auto& image = imageOf(*this);
+    image.scaleX = L_ / 600;
+    image.scaleY = H_ / 300;
+    image.set_alpha(alpha);
+  }
+  if (changingColor) imageOf(*this).set_color(colorTween->color);
+}
+
+void Platform::almostDead() {
+  engine::KTimer::clear(clignLooper);
+  clignLooper = engine::KTimer::loop(
+      [this] {
+        auto& image = imageOf(*this);
+        image.set_alpha(image.get_alpha() > 0.5 ? 0.5 : 1.0);
+      },
+      0.5);
+}
+
+void Platform::notDead() {
+  engine::KTimer::clear(clignLooper);
+  clignLooper = nullptr;
+  imageOf(*this).set_alpha(1.0);
+}
+
+void Platform::isDead() {
+  engine::KTimer::clear(clignLooper);
+  clignLooper = nullptr;
+  imageOf(*this).set_alpha(1.0);
+  rt::callMethod(*collider, "desactive");
+}
+
+}  // namespace entities

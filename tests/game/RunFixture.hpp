@@ -1,0 +1,100 @@
+#pragma once
+// A headless 1200 × 700 stage with a framework engine, a play scene holding
+// only its controllers and timer entity, and the run's own objects (runner,
+// bar, 45 platforms, the run screen) built on it. The clock is scripted and
+// both generators are seeded, so a run plays the same way every time.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "corvel/CV.hpp"
+#include "engine/KEngine.hpp"
+#include "engine/KTimer.hpp"
+#include "game/Main.hpp"
+#include "game/entities/Platform.hpp"
+#include "game/entities/Player.hpp"
+#include "game/entities/TimeBar.hpp"
+#include "game/layouts/Game.hpp"
+#include "game/managers/Playground.hpp"
+#include "game/managers/SoundBank.hpp"
+#include "plinth/Lib.hpp"
+#include "plinth/display/Stage.hpp"
+#include "rt/StdRandom.hpp"
+
+namespace game::testing {
+
+class RunScene : public managers::Playground {
+ public:
+  RunScene() : managers::Playground(Bare{}) {}
+};
+
+class RunFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plinth::Lib::setClock([this] { return clock_; });
+    corvel::CV::initStatics();
+    engine::KEngine::initStatics();
+    engine::KTimer::initStatics();
+    Main::initStatics();
+    managers::Playground::initStatics();
+    rt::StdRandom::seed(7);
+    plinth::Lib::createHeadless([] {}, 1200, 700, 60, 0);
+    engine_ = corvel::Engine::create<engine::KEngine>(1200, 700, "noscale");
+    corvel::CV::set_randomSeed(12345);
+    Main::getStyle(3);
+    Main::audio = std::make_shared<managers::SoundBank>();
+    scene_ = std::make_shared<RunScene>();
+    engine_->set_scene(scene_);
+    frame();
+    scene_->player = std::make_shared<entities::Player>(scene_.get());
+    scene_->timebar = std::make_shared<entities::TimeBar>(scene_.get());
+    Main::defaultStyle();
+    for (int i = 0; i < Main::maxPlatforms; ++i) {
+      auto p = std::make_shared<entities::Platform>(scene_.get());
+      scene_->plateformes.push_back(p);
+      scene_->add(p);
+    }
+    scene_->add(scene_->timebar);
+    scene_->game = std::make_shared<layouts::Game>(scene_.get());
+    frame();
+  }
+  void TearDown() override {
+    Main::audio.reset();
+    scene_.reset();
+    engine_.reset();
+    plinth::Lib::reset();
+    plinth::Lib::setClock(nullptr);
+  }
+
+  // One frame of 1/60 s.
+  void frame(int ms = 17) {
+    clock_ += ms;
+    plinth::Lib::stage()->enterFrame();
+  }
+  // Engine time advances at most 1/30 s per frame.
+  void seconds(double s) {
+    for (double t = 0; t < s; t += 1.0 / 30) frame(34);
+  }
+  // The runner in the scene, active, at rest at (x, y).
+  entities::Player& runnerAt(double x, double y) {
+    auto& p = *scene_->player;
+    scene_->add(scene_->player);
+    frame();
+    p.moveTo(x, y);
+    p.vit.set(0, 0);
+    p.activate();
+    return p;
+  }
+  // A platform at rest and solid, turned by rot degrees.
+  entities::Platform& restingPlatform(int index, double x, double y, double L, double H, double rot) {
+    auto& p = *scene_->plateformes[index];
+    p.freeSpawn(0, x, y, L, H, rot, 1.0);
+    return p;
+  }
+
+  int32_t clock_ = 1000;
+  std::shared_ptr<engine::KEngine> engine_;
+  std::shared_ptr<RunScene> scene_;
+};
+
+}  // namespace game::testing
