@@ -1,0 +1,120 @@
+#include "ScreenFixture.hpp"
+#include "engine/Zone.hpp"
+#include "game/entities/Credits.hpp"
+#include "game/entities/FullscreenDisplay.hpp"
+#include "game/entities/LogoTitre.hpp"
+#include "game/layouts/Accueil.hpp"
+#include "game/layouts/Intro.hpp"
+#include "game/managers/InputHub.hpp"
+#include "game/prototypes/RectButton.hpp"
+#include "game/prototypes/Terminal.hpp"
+
+namespace game::testing {
+namespace {
+
+class AccueilTest : public ScreenFixture {
+ protected:
+  // The menu opened from the intro, at t = 0 of its sequence.
+  void openMenu() {
+    startScene();
+    scene->intro->finish();
+    menu = scene->accueil;
+  }
+  static void click(const std::shared_ptr<prototypes::RectButton>& b) { b->zones.front()->onRelease(); }
+  std::shared_ptr<layouts::Accueil> menu;
+};
+
+TEST_F(AccueilTest, ActionIsInertForTwoAndAHalfSecondsThenClosesTheMenu) {
+  openMenu();
+  run(2.4);
+  scene->ctrl->onAction();
+  EXPECT_EQ(scene->layout, "accueil");
+  EXPECT_TRUE(inScene(menu->logoTitre));
+  run(0.2);
+  // From 2.5 s on, before the buttons show, the action ends the menu.
+  EXPECT_FALSE(inScene(menu->btn4));
+  scene->ctrl->onAction();
+  run(1.6);
+  EXPECT_FALSE(inScene(menu->logoTitre));
+}
+
+TEST_F(AccueilTest, ButtonsComeInAtThreeSecondsAndLeaveWhenTheMenuCloses) {
+  openMenu();
+  run(2.95);
+  EXPECT_FALSE(inScene(menu->btn1));
+  run(0.1);
+  for (const auto& b : {menu->btn1, menu->btn2, menu->btn3, menu->btn4}) EXPECT_TRUE(inScene(b));
+  EXPECT_TRUE(inScene(menu->fullscreendisplay));
+  EXPECT_TRUE(menu->initiated);
+  click(menu->btn4);  // "Start Game" calls the action
+  run(0.55);
+  EXPECT_TRUE(inScene(menu->btn4));
+  run(0.1);
+  for (const auto& b : {menu->btn1, menu->btn2, menu->btn3, menu->btn4}) EXPECT_FALSE(inScene(b));
+}
+
+TEST_F(AccueilTest, StyleAndSoundButtonsShowTheNewState) {
+  openMenu();
+  run(3.1);
+  int before = Main::curStyle;
+  click(menu->btn1);
+  EXPECT_NE(Main::curStyle, before);
+  EXPECT_EQ(menu->btn1->terminal->terminal->get_text(), "COLOR MODE #" + std::to_string(Main::curStyle));
+  click(menu->btn2);
+  EXPECT_EQ(menu->btn2->terminal->terminal->get_text(), "SOUNDS #OFF");
+  click(menu->btn2);
+  EXPECT_EQ(menu->btn2->terminal->terminal->get_text(), "SOUNDS #ON");
+}
+
+TEST_F(AccueilTest, AboutButtonTogglesTheCreditsAndBlocksTheTitleClick) {
+  openMenu();
+  run(3.1);
+  click(menu->btn3);
+  frame();
+  EXPECT_TRUE(menu->onSubMenu);
+  EXPECT_TRUE(inScene(menu->credits));
+  bool started = false;
+  scene->ctrl->onAction = [&] { started = true; };
+  menu->logoTitre->zones.front()->onRelease();
+  EXPECT_FALSE(started);
+  click(menu->btn3);
+  EXPECT_FALSE(menu->onSubMenu);
+  menu->logoTitre->zones.front()->onRelease();
+  EXPECT_TRUE(started);
+  run(1.6);
+  EXPECT_FALSE(inScene(menu->credits));
+}
+
+TEST_F(AccueilTest, ReopeningTheCreditsKeepsThemOnScreen) {
+  openMenu();
+  run(3.1);
+  click(menu->btn3);
+  click(menu->btn3);
+  run(0.5);
+  click(menu->btn3);
+  run(1.5);
+  EXPECT_TRUE(menu->onSubMenu);
+  EXPECT_TRUE(inScene(menu->credits));
+}
+
+TEST_F(AccueilTest, AboutButtonDoesNothingOnceARunHasStarted) {
+  openMenu();
+  run(3.1);
+  scene->ctrl->onAction();
+  scene->layout = "game";
+  click(menu->btn3);
+  EXPECT_FALSE(menu->onSubMenu);
+}
+
+TEST_F(AccueilTest, ButtonLayoutAtScaleOne) {
+  openMenu();
+  EXPECT_DOUBLE_EQ(menu->btn1->get_x(), 50);
+  EXPECT_DOUBLE_EQ(menu->btn1->get_y(), 45);
+  EXPECT_DOUBLE_EQ(menu->btn2->get_y(), 100);
+  EXPECT_DOUBLE_EQ(menu->btn4->get_x(), 1200 - 190 - 50);
+  EXPECT_DOUBLE_EQ(menu->btn4->get_y(), 700 - 45 - 115);
+  EXPECT_DOUBLE_EQ(menu->btn3->get_y(), 700 - 45 - 60);
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -1,0 +1,62 @@
+#include "ScreenFixture.hpp"
+#include "game/entities/NewHiscoreAlert.hpp"
+#include "game/entities/Platform.hpp"
+#include "game/layouts/Game.hpp"
+#include "game/layouts/GameOver.hpp"
+#include "game/layouts/Intro.hpp"
+#include "game/managers/InputHub.hpp"
+#include "game/managers/ScoreHub.hpp"
+
+namespace game::testing {
+namespace {
+
+class GameOverTest : public ScreenFixture {
+ protected:
+  // The store outlives a test, so distances are given above the best already stored.
+  void endRun(int32_t aboveBest) {
+    startScene();
+    scene->intro->finish();
+    run(0.1);
+    best = static_cast<int32_t>(managers::ScoreHub::getLocal());
+    scene->layout = "game";
+    scene->game->distance = best + aboveBest;
+    scene->gameover->start();
+  }
+  int32_t best = 0;
+};
+
+TEST_F(GameOverTest, NewBestIsStoredAtOnceAndTheMenuReturnsAfterFiveAndAHalfSeconds) {
+  endRun(120);
+  EXPECT_EQ(managers::ScoreHub::getLocal(), best + 120);
+  auto alert = scene->gameover->alert;
+  run(0.95);
+  EXPECT_FALSE(inScene(alert));
+  run(0.1);
+  EXPECT_TRUE(inScene(alert));
+  scene->ctrl->onAction();  // no key acts on this path
+  run(4.4);                 // t = 5.45
+  EXPECT_EQ(scene->layout, "game");
+  run(0.1);
+  EXPECT_EQ(scene->layout, "accueil");
+  run(2.05);
+  EXPECT_FALSE(inScene(alert));
+}
+
+TEST_F(GameOverTest, EqualDistanceIsNotANewBest) {
+  endRun(0);
+  EXPECT_EQ(managers::ScoreHub::getLocal(), best);
+  run(1.05);
+  EXPECT_TRUE(inScene(scene->gameover->alert));
+  run(5.0);
+  // Only the alert's own ending leads back to the menu on this path.
+  EXPECT_EQ(scene->layout, "game");
+}
+
+TEST_F(GameOverTest, RevealedBlockIsTheLastPlatform) {
+  endRun(40);
+  run(1.05);
+  EXPECT_TRUE(scene->plateformes.back()->staticPlatform);
+}
+
+}  // namespace
+}  // namespace game::testing
