@@ -39,7 +39,7 @@ void ScoreHub::initStatics() {
   gameID.clear();
   serverParams.clear();
   localHighscore = 0;
-  distantHighscores = rt::Value();
+  distantHighscores = engine::KData::Json();
   apiURL = kApiURL;
 }
 

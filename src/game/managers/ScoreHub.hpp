@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/KData.hpp"
 #include "rt/Object.hpp"
 #include "rt/Value.hpp"
 
@@ -23,7 +24,7 @@ class ScoreHub : public rt::Object {
   // The best distance as last read from the store.
   static inline double localHighscore = 0;
   // The parsed answer of the online scoreboard request.
-  static inline rt::Value distantHighscores;
+  static inline engine::KData::Json distantHighscores;
   static inline std::string apiURL;
   static void initStatics();
 
