@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "prototypes/Terminal.hpp"
+#include "game/prototypes/Terminal.hpp"
 
 namespace layouts {
 class Accueil;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "prototypes/Terminal.hpp"
+#include "game/prototypes/Terminal.hpp"
 
 namespace entities {
 

@@ -2,7 +2,7 @@
 // The main menu's hint for the full-screen key, or the arcade-mode tag.
 #include <string>
 
-#include "prototypes/Terminal.hpp"
+#include "game/prototypes/Terminal.hpp"
 
 namespace entities {
 

@@ -3,7 +3,7 @@
 // shows, a second line is a link that resets the best.
 #include <string>
 
-#include "prototypes/Terminal.hpp"
+#include "game/prototypes/Terminal.hpp"
 
 namespace managers {
 class Playground;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/KTimer.hpp"
-#include "prototypes/Terminal.hpp"
+#include "game/prototypes/Terminal.hpp"
 
 namespace managers {
 class Playground;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/KEntity.hpp"
-#include "prototypes/TerminalAction.hpp"
+#include "game/prototypes/TerminalAction.hpp"
 #include "rt/Fn.hpp"
 
 namespace engine {
