@@ -18,6 +18,14 @@ namespace entities {
 
 namespace {
 std::string boolText(bool b) { return b ? "true" : "false"; }
+
+// The play scene's screens, reached by class name so that a stand-in scene of another class is skipped.
+managers::Playground* playScene(corvel::Scene* scene) {
+  if (!scene) return nullptr;
+  for (const rt::ClassInfo* c = &scene->classInfo(); c; c = c->base())
+    if (c->name() == "managers.Playground") return static_cast<managers::Playground*>(scene);
+  return nullptr;
+}
 }  // namespace
 
 const rt::ClassInfo& SysConsole::staticClassInfo() {
@@ -57,7 +65,7 @@ void SysConsole::clearSys() {
   managers::ScoreHub::initLocal();
   updateConsole();
   // Only reachable through the corner zone, which runs while this entity is in the play scene.
-  auto* scene = dynamic_cast<managers::Playground*>(get_scene());
+  auto* scene = playScene(get_scene());
   if (scene && scene->global && scene->global->hiscore) scene->global->hiscore->clearOn();
 }
 
