@@ -58,6 +58,15 @@
 #include "engine/SatPolygon.hpp"
 #include "engine/Zone.hpp"
 #include "game/Main.hpp"
+#include "game/entities/Credits.hpp"
+#include "game/entities/DblJumpDisplay.hpp"
+#include "game/entities/FullscreenDisplay.hpp"
+#include "game/entities/HiScoreDisplay.hpp"
+#include "game/entities/NewHiscoreAlert.hpp"
+#include "game/entities/PlatformDyingDisplay.hpp"
+#include "game/entities/SysConsole.hpp"
+#include "game/prototypes/Terminal.hpp"
+#include "game/prototypes/TerminalAction.hpp"
 #include "rt/Object.hpp"
 #include "shell/ApplicationMain.hpp"
 #include "shell/EmbeddedAssets.hpp"
@@ -68,6 +77,15 @@ void registerClasses() {
   using namespace corvel;
   registerEmbeddedResources();
   for (const rt::ClassInfo* c : {
+           &prototypes::TerminalAction::staticClassInfo(),
+           &entities::SysConsole::staticClassInfo(),
+           &entities::PlatformDyingDisplay::staticClassInfo(),
+           &entities::NewHiscoreAlert::staticClassInfo(),
+           &entities::HiScoreDisplay::staticClassInfo(),
+           &entities::FullscreenDisplay::staticClassInfo(),
+           &entities::DblJumpDisplay::staticClassInfo(),
+           &entities::Credits::staticClassInfo(),
+           &prototypes::Terminal::staticClassInfo(),
            &engine::KTimer::staticClassInfo(),
            &engine::KScene::staticClassInfo(),
            &engine::KPVector::staticClassInfo(),
