@@ -1,5 +1,3 @@
-#include "game/entities/Credits.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "engine/KText.hpp"
 #include "engine/KTimer.hpp"
 #include "engine/Zone.hpp"
+#include "game/entities/Credits.hpp"
 #include "plinth/Lib.hpp"
 
 namespace {

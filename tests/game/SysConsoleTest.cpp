@@ -1,5 +1,3 @@
-#include "game/entities/SysConsole.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +9,7 @@
 #include "corvel/CV.hpp"
 #include "engine/KText.hpp"
 #include "engine/Zone.hpp"
+#include "game/entities/SysConsole.hpp"
 #include "game/managers/ScoreHub.hpp"
 
 namespace {
@@ -28,7 +27,8 @@ class SysConsoleTest : public game_testing::PanelFixture {
  protected:
   void SetUp() override {
     PanelFixture::SetUp();
-    managers::ScoreHub::gameID = "BrimvexConsole-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    managers::ScoreHub::gameID =
+        "BrimvexConsole-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
     Main::linearDensity = 12;
     Main::connected = true;
     Main::touchEnabled = false;

@@ -1,5 +1,3 @@
-#include "game/prototypes/Terminal.hpp"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +9,7 @@
 #include "engine/EngineFixture.hpp"
 #include "engine/KText.hpp"
 #include "engine/Zone.hpp"
+#include "game/prototypes/Terminal.hpp"
 
 namespace {
 
@@ -69,15 +68,18 @@ struct StepCase {
 
 TEST_F(TerminalTest, EachKindTakesItsNumberOfSteps) {
   const StepCase cases[] = {
-      {"type L=4", "", 1, [](Terminal& t, rt::Fn<void()> f) { t.typeText("abcd", std::nullopt, f); }, 5, "abcd"},
+      {"type L=4", "", 1, [](Terminal& t, rt::Fn<void()> f) { t.typeText("abcd", std::nullopt, f); }, 5,
+       "abcd"},
       {"type empty", "x", 1, [](Terminal& t, rt::Fn<void()> f) { t.typeText("", std::nullopt, f); }, 1, "x"},
-      {"type speed 3", "", 3, [](Terminal& t, rt::Fn<void()> f) { t.typeText("ab", std::nullopt, f); }, 9, "ab"},
+      {"type speed 3", "", 3, [](Terminal& t, rt::Fn<void()> f) { t.typeText("ab", std::nullopt, f); }, 9,
+       "ab"},
       {"untype L=3", "xxabc", 1, [](Terminal& t, rt::Fn<void()> f) { t.untypeText("abc", f); }, 4, "xx"},
       {"refresh A=2 B=3", "a\nbb\nc", 1, [](Terminal& t, rt::Fn<void()> f) { t.refreshLine(1, "XYZ", f); }, 7,
        "a\nXYZ\nc"},
       {"dellines N=2", "A\nB", 1, [](Terminal& t, rt::Fn<void()> f) { t.clearAllByLine(f); }, 4, ""},
       {"dellines empty", "", 1, [](Terminal& t, rt::Fn<void()> f) { t.clearAllByLine(f); }, 3, ""},
-      {"dellines N=3 speed 3", "a\nb\n", 3, [](Terminal& t, rt::Fn<void()> f) { t.clearAllByLine(f); }, 15, ""},
+      {"dellines N=3 speed 3", "a\nb\n", 3, [](Terminal& t, rt::Fn<void()> f) { t.clearAllByLine(f); }, 15,
+       ""},
   };
   for (const auto& c : cases) {
     t_->stopAll();
@@ -233,7 +235,8 @@ TEST_F(TerminalTest, LinkLinePlacesAZoneOverTheLine) {
   t_ = std::make_shared<Terminal>(0, 0, 16);
   t_->setText("a\nb\nc");
   t_->terminal->textHeight = 65;
-  t_->linkLine(1, [] {}, nullptr, nullptr, 200);
+  t_->linkLine(
+      1, [] {}, nullptr, nullptr, 200);
   ASSERT_EQ(t_->zones.size(), 1u);
   const auto& z = *t_->zones[0];
   EXPECT_EQ(z.relX, 0);

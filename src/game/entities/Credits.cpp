@@ -46,12 +46,14 @@ void open(const char* url) { engine::KLib::getURL(url, "_blank"); }
 }  // namespace
 
 const rt::ClassInfo& Credits::staticClassInfo() {
-  static const rt::ClassInfo info("entities.Credits", &prototypes::Terminal::staticClassInfo(), {},
-                                  [](rt::ClassInfo& c) { c.addMember("onstage", rt::fieldMember(&Credits::onstage)); });
+  static const rt::ClassInfo info(
+      "entities.Credits", &prototypes::Terminal::staticClassInfo(), {},
+      [](rt::ClassInfo& c) { c.addMember("onstage", rt::fieldMember(&Credits::onstage)); });
   return info;
 }
 
-Credits::Credits(layouts::Accueil* accueil) : Terminal(0, 0, 16, 0xFFFFFF), txt(aboutText()), accueil(accueil) {
+Credits::Credits(layouts::Accueil* accueil)
+    : Terminal(0, 0, 16, 0xFFFFFF), txt(aboutText()), accueil(accueil) {
   terminal->smooth = false;
   followCamera = true;
 }

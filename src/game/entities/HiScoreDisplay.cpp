@@ -13,8 +13,9 @@
 namespace entities {
 
 const rt::ClassInfo& HiScoreDisplay::staticClassInfo() {
-  static const rt::ClassInfo info("entities.HiScoreDisplay", &prototypes::Terminal::staticClassInfo(), {},
-                                  [](rt::ClassInfo& c) { c.addMember("shown", rt::fieldMember(&HiScoreDisplay::shown)); });
+  static const rt::ClassInfo info(
+      "entities.HiScoreDisplay", &prototypes::Terminal::staticClassInfo(), {},
+      [](rt::ClassInfo& c) { c.addMember("shown", rt::fieldMember(&HiScoreDisplay::shown)); });
   return info;
 }
 

@@ -16,8 +16,9 @@
 namespace entities {
 
 const rt::ClassInfo& NewHiscoreAlert::staticClassInfo() {
-  static const rt::ClassInfo info("entities.NewHiscoreAlert", &prototypes::Terminal::staticClassInfo(), {},
-                                  [](rt::ClassInfo& c) { c.addMember("onstage", rt::fieldMember(&NewHiscoreAlert::onstage)); });
+  static const rt::ClassInfo info(
+      "entities.NewHiscoreAlert", &prototypes::Terminal::staticClassInfo(), {},
+      [](rt::ClassInfo& c) { c.addMember("onstage", rt::fieldMember(&NewHiscoreAlert::onstage)); });
   return info;
 }
 

@@ -20,7 +20,8 @@ const rt::ClassInfo& PlatformDyingDisplay::staticClassInfo() {
   return info;
 }
 
-PlatformDyingDisplay::PlatformDyingDisplay(managers::Playground* root) : Terminal(0, 0, 16, 0xFFFFFF), root(root) {
+PlatformDyingDisplay::PlatformDyingDisplay(managers::Playground* root)
+    : Terminal(0, 0, 16, 0xFFFFFF), root(root) {
   setUpPanel(*this);
 }
 

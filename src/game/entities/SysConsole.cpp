@@ -79,7 +79,8 @@ void SysConsole::updateConsole() {
   t += "Screen density : " + rt::formatReal(Main::linearDensity) + "\n";
   t += "Display density : " + rt::formatReal(Main::density) + "\n";
   t += "Display scale : " + rt::formatReal(Main::scale) + "\n";
-  t += "Screen resolution : " + std::to_string(corvel::CV::width) + " x " + std::to_string(corvel::CV::height) + "\n";
+  t += "Screen resolution : " + std::to_string(corvel::CV::width) + " x " +
+       std::to_string(corvel::CV::height) + "\n";
   t += "Sound volume : " + rt::formatReal(corvel::CV::get_volume()) + "\n";
   t += "Internet access : " + boolText(Main::connected) + "\n";
   t += "Touch input : " + boolText(Main::touchEnabled) + "\n";

@@ -25,9 +25,9 @@ const rt::ClassInfo& Terminal::staticClassInfo() {
       "prototypes.Terminal", &engine::KEntity::staticClassInfo(),
       [](const std::vector<rt::Value>& a) {
         auto arg = [&](size_t i) { return i < a.size() && !a[i].isNull(); };
-        return std::shared_ptr<rt::Object>(std::make_shared<Terminal>(arg(0) ? a[0].toReal() : 0, arg(1) ? a[1].toReal() : 0,
-                                          arg(2) ? rt::toInt32(a[2].toReal()) : 20,
-                                          arg(3) ? rt::toInt32(a[3].toReal()) : 0, arg(4) ? a[4].str() : ""));
+        return std::shared_ptr<rt::Object>(std::make_shared<Terminal>(
+            arg(0) ? a[0].toReal() : 0, arg(1) ? a[1].toReal() : 0, arg(2) ? rt::toInt32(a[2].toReal()) : 20,
+            arg(3) ? rt::toInt32(a[3].toReal()) : 0, arg(4) ? a[4].str() : ""));
       },
       [](rt::ClassInfo& c) {
         c.addMember("textSpeed", rt::fieldMember(&Terminal::textSpeed));
@@ -37,7 +37,8 @@ const rt::ClassInfo& Terminal::staticClassInfo() {
   return info;
 }
 
-Terminal::Terminal(double x, double y, int32_t fontSize, int32_t color, const std::string& font) : KEntity(x, y) {
+Terminal::Terminal(double x, double y, int32_t fontSize, int32_t color, const std::string& font)
+    : KEntity(x, y) {
   this->fontSize = fontSize;
   terminal = engine::KText::create("", 0, 0, fontSize, color, font);
   addGraphic(terminal);
@@ -106,8 +107,8 @@ void Terminal::linkLine(int32_t line, rt::Fn<void()> onRelease, rt::Fn<void()> o
   if (onRollOut) zone->on("rollout", std::move(onRollOut));
 }
 
-void Terminal::linkHoverLine(int32_t line, double width, const std::string& overText, const std::string& outText,
-                             rt::Fn<void()> onRelease) {
+void Terminal::linkHoverLine(int32_t line, double width, const std::string& overText,
+                             const std::string& outText, rt::Fn<void()> onRelease) {
   auto over = [this, line, overText] {
     setSpeed(1);
     refreshLine(line, overText);
@@ -121,7 +122,9 @@ void Terminal::linkHoverLine(int32_t line, double width, const std::string& over
 
 void Terminal::removeLinks() { zones = {}; }
 
-void Terminal::removeAction(const std::shared_ptr<TerminalAction>& action) { actionsToRemove.push_back(action); }
+void Terminal::removeAction(const std::shared_ptr<TerminalAction>& action) {
+  actionsToRemove.push_back(action);
+}
 
 void Terminal::addAction(const std::string& mode, const std::string& text, int32_t rank, int32_t pos,
                          rt::Fn<void()> doAfter) {

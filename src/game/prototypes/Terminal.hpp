@@ -24,7 +24,8 @@ class Terminal : public engine::KEntity {
   RT_CLASS
  public:
   // An empty font takes the engine's default font.
-  Terminal(double x = 0, double y = 0, int32_t fontSize = 20, int32_t color = 0, const std::string& font = "");
+  Terminal(double x = 0, double y = 0, int32_t fontSize = 20, int32_t color = 0,
+           const std::string& font = "");
 
   std::shared_ptr<engine::KText> terminal;
   int32_t textSpeed = 1;
@@ -54,8 +55,8 @@ class Terminal : public engine::KEntity {
   virtual void linkLine(int32_t line, rt::Fn<void()> onRelease, rt::Fn<void()> onRollOver = nullptr,
                         rt::Fn<void()> onRollOut = nullptr, double width = 0);
   // Hovering retypes the line with overText, leaving retypes outText.
-  virtual void linkHoverLine(int32_t line, double width, const std::string& overText, const std::string& outText,
-                             rt::Fn<void()> onRelease = nullptr);
+  virtual void linkHoverLine(int32_t line, double width, const std::string& overText,
+                             const std::string& outText, rt::Fn<void()> onRelease = nullptr);
   virtual void removeLinks();
   virtual void removeAction(const std::shared_ptr<TerminalAction>& action);
   virtual void addAction(const std::string& mode, const std::string& text, int32_t rank, int32_t pos,

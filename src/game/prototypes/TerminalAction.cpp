@@ -27,21 +27,21 @@ std::string deleteBefore(const std::string& s, int32_t p) {
 }  // namespace
 
 const rt::ClassInfo& TerminalAction::staticClassInfo() {
-  static const rt::ClassInfo info("prototypes.TerminalAction", &rt::Object::staticClassInfo(), {},
-                                  [](rt::ClassInfo& c) {
-                                    c.addMember("speed", rt::fieldMember(&TerminalAction::speed));
-                                    c.addMember("actionMode", rt::fieldMember(&TerminalAction::actionMode));
-                                    c.addMember("frameCount", rt::fieldMember(&TerminalAction::frameCount));
-                                    c.addMember("inputPos", rt::fieldMember(&TerminalAction::inputPos));
-                                    c.addMember("bufferText", rt::fieldMember(&TerminalAction::bufferText));
-                                    c.addMember("bufferRank", rt::fieldMember(&TerminalAction::bufferRank));
-                                    c.addMember("refreshState", rt::fieldMember(&TerminalAction::refreshState));
-                                  });
+  static const rt::ClassInfo info(
+      "prototypes.TerminalAction", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        c.addMember("speed", rt::fieldMember(&TerminalAction::speed));
+        c.addMember("actionMode", rt::fieldMember(&TerminalAction::actionMode));
+        c.addMember("frameCount", rt::fieldMember(&TerminalAction::frameCount));
+        c.addMember("inputPos", rt::fieldMember(&TerminalAction::inputPos));
+        c.addMember("bufferText", rt::fieldMember(&TerminalAction::bufferText));
+        c.addMember("bufferRank", rt::fieldMember(&TerminalAction::bufferRank));
+        c.addMember("refreshState", rt::fieldMember(&TerminalAction::refreshState));
+      });
   return info;
 }
 
-TerminalAction::TerminalAction(Terminal* parent, const std::string& mode, const std::string& text, int32_t rank,
-                               int32_t pos, rt::Fn<void()> doAfter)
+TerminalAction::TerminalAction(Terminal* parent, const std::string& mode, const std::string& text,
+                               int32_t rank, int32_t pos, rt::Fn<void()> doAfter)
     : parent(parent),
       speed(parent->textSpeed),
       inputPos(pos),

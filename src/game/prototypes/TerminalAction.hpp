@@ -17,8 +17,8 @@ class TerminalAction : public rt::Object {
   RT_CLASS
  public:
   // mode is "type", "untype", "dellines" or "refresh"; any other mode never completes.
-  TerminalAction(Terminal* parent, const std::string& mode, const std::string& text, int32_t rank, int32_t pos,
-                 rt::Fn<void()> doAfter = nullptr);
+  TerminalAction(Terminal* parent, const std::string& mode, const std::string& text, int32_t rank,
+                 int32_t pos, rt::Fn<void()> doAfter = nullptr);
 
   // The widget owns its actions, so it outlives them.
   Terminal* parent;
