@@ -118,6 +118,13 @@ TEST_F(TextPanelsTest, DyingWarningCountsDownOneStepASecondAfterTyping) {
     EXPECT_EQ(dying.text(), warning + shown) << "at " << t << " s";
     EXPECT_EQ(dying.decompte, std::stoi(shown));
   }
+  // Without a landed platform the last tick only shows 0 and erases the warning.
+  timeAt(6.0);
+  EXPECT_EQ(dying.text(), warning + "0");
+  EXPECT_EQ(settle(dying), 32);  // 30 deletions, the completing step, the removal
+  EXPECT_EQ(dying.text(), "");
+  timeAt(7.0);
+  EXPECT_EQ(dying.decompte, -1);
 }
 
 TEST_F(TextPanelsTest, FinishingTheWarningWhileTypedErasesItAndNoTickFollows) {

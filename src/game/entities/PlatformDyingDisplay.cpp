@@ -53,7 +53,7 @@ void PlatformDyingDisplay::displayLoop() {
     setText(kWarning + std::to_string(decompte));
     return;
   }
-  root->player->myPlatform->isDead();
+  if (root && root->player && root->player->myPlatform) root->player->myPlatform->isDead();
   setText(kWarning + "0");
   finish();
 }
