@@ -437,7 +437,7 @@ void CV::overwriteBitmapCache(const std::string& source, std::shared_ptr<plinth:
 bool CV::removeBitmap(const std::string& source) { return _bitmap.remove(source); }
 
 std::shared_ptr<debug::Console> CV::get_console() {
-  if (!_console) _console = std::make_shared<debug::Console>();
+  if (!_console) _console = debug::Console::create();
   return _console;
 }
 

@@ -1,6 +1,8 @@
 #include "engine/SatCircle.hpp"
 
 #include "engine/ColliderMembers.hpp"
+#include "engine/KImage.hpp"
+#include "engine/KP5.hpp"
 
 namespace engine {
 
@@ -40,6 +42,8 @@ void SatCircle::moveBy(double dx, double dy) {
 }
 
 void SatCircle::rotate(double a) { set_rotation(a); }
+
+std::shared_ptr<KImage> SatCircle::draw() { return KP5::ellipse(0, 0, diam, diam); }
 
 std::string SatCircle::getForme() const { return detail::forme(data); }
 

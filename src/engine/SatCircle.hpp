@@ -10,6 +10,7 @@
 namespace engine {
 
 class KEntity;
+class KImage;
 
 class SatCircle : public sat::Circle {
   RT_CLASS
@@ -26,6 +27,8 @@ class SatCircle : public sat::Circle {
   virtual void moveTo(double x, double y);
   virtual void moveBy(double dx, double dy);
   virtual void rotate(double a);
+  // The shape in its own coordinates, in the drawing API's current style.
+  virtual std::shared_ptr<KImage> draw();
   virtual std::string getForme() const;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/SatPolygon.hpp"
 
 #include "engine/ColliderMembers.hpp"
+#include "engine/KImage.hpp"
+#include "engine/KP5.hpp"
 
 namespace engine {
 
@@ -44,6 +46,13 @@ void SatPolygon::moveBy(double dx, double dy) {
 }
 
 void SatPolygon::rotate(double a) { set_rotation(a); }
+
+std::shared_ptr<KImage> SatPolygon::draw() {
+  KP5::beginShape();
+  for (size_t i = 0; i < sommets.size(); i += 2)
+    KP5::vertex(sommets[i], i + 1 < sommets.size() ? sommets[i + 1] : 0);
+  return KP5::endShape();
+}
 
 std::string SatPolygon::getForme() const { return detail::forme(data); }
 

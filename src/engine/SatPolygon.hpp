@@ -11,6 +11,7 @@
 namespace engine {
 
 class KEntity;
+class KImage;
 
 class SatPolygon : public sat::Polygon {
   RT_CLASS
@@ -28,6 +29,8 @@ class SatPolygon : public sat::Polygon {
   virtual void moveBy(double dx, double dy);
   // Absolute, in degrees.
   virtual void rotate(double a);
+  // The shape in its own coordinates, in the drawing API's current style.
+  virtual std::shared_ptr<KImage> draw();
   virtual std::string getForme() const;
 };
 

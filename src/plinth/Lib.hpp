@@ -15,6 +15,10 @@ class Error;
 
 namespace plinth {
 
+namespace net {
+class URLRequest;
+}
+
 class Lib {
  public:
   static constexpr int FULLSCREEN = 1;
@@ -73,6 +77,14 @@ class Lib {
 
   // Ends the event loop; the process then leaves create().
   static void exit();
+
+  // Opens the request's address in the system browser, with no shell between
+  // (the target window name is only a hint the opener may ignore). Only web
+  // addresses (net::URLRequest::isWebURL) are handed on; false for others or
+  // when the opener reports a failure.
+  static bool getURL(const net::URLRequest& request, const std::string& window = "");
+  // Tests: replaces the system opener (none restores it).
+  static void setURLOpener(std::function<bool(const std::string& url)> opener);
 
   // Runs a platform callback; an error escaping it is reported (message and
   // call stack on standard error) and ends the process with status 1.

@@ -23,6 +23,8 @@ class Error : public std::runtime_error {
 
 inline constexpr const char* kInvalidCast = "Invalid Cast";
 inline constexpr const char* kNullFunctionPointer = "Null Function Pointer";
+// Reading through an absent object.
+inline constexpr const char* kNullObjectReference = "Null Object Reference";
 
 [[noreturn]] void fail(const std::string& message);
 

@@ -11,6 +11,12 @@
 #include "corvel/Sfx.hpp"
 #include "corvel/Tween.hpp"
 #include "corvel/Tweener.hpp"
+#include "corvel/debug/Console.hpp"
+#include "corvel/debug/LayerLabel.hpp"
+#include "corvel/debug/LayerList.hpp"
+#include "corvel/debug/MaskLabel.hpp"
+#include "corvel/debug/TraceCapture.hpp"
+#include "corvel/debug/VisibleLabel.hpp"
 #include "corvel/graphics/Animation.hpp"
 #include "corvel/graphics/Graphiclist.hpp"
 #include "corvel/graphics/Image.hpp"
@@ -48,11 +54,17 @@
 #include "corvel/utils/ModlibInfoBuilder.hpp"
 #include "corvel/utils/Touch.hpp"
 #include "engine/KCollisionData.hpp"
+#include "engine/KData.hpp"
 #include "engine/KEngine.hpp"
 #include "engine/KEntity.hpp"
+#include "engine/KImage.hpp"
+#include "engine/KLib.hpp"
+#include "engine/KP5.hpp"
 #include "engine/KPVector.hpp"
 #include "engine/KSatCollider.hpp"
 #include "engine/KScene.hpp"
+#include "engine/KSound.hpp"
+#include "engine/KText.hpp"
 #include "engine/KTimer.hpp"
 #include "engine/SatCircle.hpp"
 #include "engine/SatPolygon.hpp"
@@ -87,14 +99,20 @@ void registerClasses() {
            &entities::Credits::staticClassInfo(),
            &prototypes::Terminal::staticClassInfo(),
            &engine::KTimer::staticClassInfo(),
+           &engine::KText::staticClassInfo(),
+           &engine::KSound::staticClassInfo(),
            &engine::KScene::staticClassInfo(),
            &engine::KPVector::staticClassInfo(),
+           &engine::KP5::staticClassInfo(),
+           &engine::KLib::staticClassInfo(),
+           &engine::KImage::staticClassInfo(),
            &engine::KCollisionData::staticClassInfo(),
            &engine::SatCircle::staticClassInfo(),
            &engine::SatPolygon::staticClassInfo(),
            &engine::KSatCollider::staticClassInfo(),
            &engine::Zone::staticClassInfo(),
            &engine::KEntity::staticClassInfo(),
+           &engine::KData::staticClassInfo(),
            &utils::Touch::staticClassInfo(),
            &utils::Key::staticClassInfo(),
            &utils::Joystick::staticClassInfo(),
@@ -129,6 +147,12 @@ void registerClasses() {
            &graphics::Image::staticClassInfo(),
            &graphics::Graphiclist::staticClassInfo(),
            &graphics::Animation::staticClassInfo(),
+           &debug::LayerList::staticClassInfo(),
+           &debug::LayerLabel::staticClassInfo(),
+           &debug::MaskLabel::staticClassInfo(),
+           &debug::VisibleLabel::staticClassInfo(),
+           &debug::Console::staticClassInfo(),
+           &debug::traceCaptureClassInfo(),
            &Tween::staticClassInfo(),
            &Sfx::staticClassInfo(),
            &Screen::staticClassInfo(),

@@ -275,7 +275,7 @@ TEST_F(CVTest, LoggingCreatesNoConsoleButReachesOneOnceRead) {
   EXPECT_EQ(console->logLines(), (std::vector<std::string>{"x 1 2.5 null", "two", "lines"}));
   CV::watch({"a", "b"});
   CV::watch({"c"});
-  EXPECT_EQ(console->watchList(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(console->watchList(), (std::vector<std::string>{"x", "y", "a", "b", "c"}));
 }
 
 TEST_F(CVTest, UnknownBitmapIsNotCached) {

@@ -123,7 +123,7 @@ TEST_F(InputTest, ANameNeverDefinedAnswersFalse) {
 }
 
 TEST_F(InputTest, TheConsoleDefinesTheArrows) {
-  corvel::debug::Console console;
+  auto console = corvel::debug::Console::create();
   EXPECT_EQ(*Input::_control.at("_ARROWS"), (std::vector<int32_t>{39, 37, 40, 38}));
   keyDown(Key::DOWN, 0);
   EXPECT_TRUE(Input::pressed("_ARROWS"));

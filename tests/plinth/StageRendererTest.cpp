@@ -135,3 +135,26 @@ TEST(ShapeRasterTest, TranslucentFillIsStraightAlpha) {
 
 }  // namespace
 }  // namespace plinth::sdl
+
+namespace plinth::sdl {
+namespace {
+
+TEST_F(StageRendererTest, AMaskClipsTheObjectAndIsNotDrawnItself) {
+  sprite->graphics->beginFill(0x0000FF);
+  sprite->graphics->drawRect(0, 0, 20, 20);
+  sprite->graphics->endFill();
+  auto clip = std::make_shared<display::Sprite>();
+  clip->graphics->beginFill(0xFF0000);
+  clip->graphics->drawRect(0, 0, 10, 10);
+  clip->graphics->endFill();
+  sprite->addChild(clip);
+  sprite->mask = clip;
+  sprite->x = 4;
+  draw();
+  EXPECT_EQ(pixel(5, 5), 0x0000FFu);
+  EXPECT_EQ(pixel(15, 5), 0x000000u);
+  EXPECT_EQ(pixel(5, 15), 0x000000u);
+}
+
+}  // namespace
+}  // namespace plinth::sdl

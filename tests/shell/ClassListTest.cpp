@@ -41,3 +41,19 @@ TEST(ClassList, RegistersTheResourceTableAndTheShellsStaticsByName) {
   EXPECT_EQ(shell->getStatic("forceHeight"), rt::Value(int32_t{0}));
   rt::ClassRegistry::clear();
 }
+
+TEST(ClassList, TheConsoleClassesStandTogetherBeforeTween) {
+  rt::ClassRegistry::clear();
+  shell::registerClasses();
+  const auto& list = rt::ClassRegistry::all();
+  std::vector<std::string> names;
+  for (const rt::ClassInfo* c : list) names.push_back(c->name());
+  auto at = std::find(names.begin(), names.end(), "com.corvel.debug.LayerList");
+  ASSERT_NE(at, names.end());
+  EXPECT_EQ(std::vector<std::string>(at, at + 7),
+            (std::vector<std::string>{"com.corvel.debug.LayerList", "com.corvel.debug.LayerLabel",
+                                      "com.corvel.debug.MaskLabel", "com.corvel.debug.VisibleLabel",
+                                      "com.corvel.debug.Console", "com.corvel.debug.TraceCapture",
+                                      "com.corvel.Tween"}));
+  rt::ClassRegistry::clear();
+}

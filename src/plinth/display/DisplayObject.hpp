@@ -26,6 +26,9 @@ class DisplayObject : public events::EventDispatcher {
   bool visible = true;
   std::string name;
   std::shared_ptr<LoaderInfo> loaderInfo;
+  // A clipping mask: only the part of this object inside the mask's box is
+  // shown and can be hit. The mask itself is not drawn.
+  std::shared_ptr<DisplayObject> mask;
 
   DisplayObjectContainer* parent() const { return parent_; }
   // The stage when this object is on it, otherwise none.

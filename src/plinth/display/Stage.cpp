@@ -4,6 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "plinth/display/HitTest.hpp"
+#include "plinth/events/MouseEvent.hpp"
+
 namespace plinth::display {
 
 namespace {
@@ -30,6 +33,32 @@ Stage::Stage(int width, int height, double frameRate, uint32_t color)
     : color(color), width_(width), height_(height) {
   setFrameRate(frameRate);
   currentStage() = this;
+  addEventListener(events::MouseEvent::MOUSE_DOWN, [this](events::Event& e) { pointerDown(e); });
+  addEventListener(events::MouseEvent::MOUSE_UP, [this](events::Event& e) { pointerUp(e); });
+}
+
+void Stage::pointerDown(const events::Event& event) {
+  const auto* mouse = dynamic_cast<const events::MouseEvent*>(&event);
+  if (!mouse) return;
+  DisplayObject* target = hitTest(*this, mouse->stageX, mouse->stageY);
+  pressed_ = target ? target->weak_from_this() : std::weak_ptr<rt::Object>();
+}
+
+void Stage::pointerUp(const events::Event& event) {
+  const auto* mouse = dynamic_cast<const events::MouseEvent*>(&event);
+  auto pressed = pressed_.lock();
+  pressed_.reset();
+  if (!mouse || !pressed) return;
+  DisplayObject* target = hitTest(*this, mouse->stageX, mouse->stageY);
+  if (target != pressed.get()) return;
+  events::MouseEvent click(events::MouseEvent::CLICK, mouse->stageX, mouse->stageY);
+  geom::Point local = target->globalToLocal(geom::Point(mouse->stageX, mouse->stageY));
+  click.localX = local.x;
+  click.localY = local.y;
+  click.shiftKey = mouse->shiftKey;
+  click.ctrlKey = mouse->ctrlKey;
+  click.altKey = mouse->altKey;
+  target->dispatchEvent(click);
 }
 
 Stage::~Stage() {

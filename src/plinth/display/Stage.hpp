@@ -51,6 +51,12 @@ class Stage : public DisplayObjectContainer {
   std::function<void(StageDisplayState)> onDisplayStateChange;
 
  private:
+  // "click" goes to the object under the pointer when the left button comes
+  // up over the same object it went down on.
+  void pointerDown(const events::Event& event);
+  void pointerUp(const events::Event& event);
+
+  std::weak_ptr<rt::Object> pressed_;
   int width_;
   int height_;
   double frameRate_ = 60;

@@ -9,6 +9,7 @@ namespace plinth::events {
 class MouseEvent : public Event {
   RT_CLASS
  public:
+  static constexpr const char* CLICK = "click";
   static constexpr const char* MOUSE_DOWN = "mouseDown";
   static constexpr const char* MOUSE_UP = "mouseUp";
   static constexpr const char* MOUSE_MOVE = "mouseMove";

@@ -7,6 +7,7 @@
 #include "plinth/FramePacer.hpp"
 #include "plinth/LibState.hpp"
 #include "plinth/media/SoundChannel.hpp"
+#include "plinth/net/URLLoader.hpp"
 #include "plinth/sdl/SdlInput.hpp"
 #include "plinth/sdl/StageRenderer.hpp"
 #include "plinth/utils/Timer.hpp"
@@ -118,6 +119,7 @@ void SdlWindow::run() {
     auto stage = stage_.lock();
     if (state.quitRequested || !stage) break;
     Lib::guard([] { media::SoundChannel::dispatchCompletions(); });
+    Lib::guard([] { net::URLLoader::dispatchCompletions(); });
     pacer.setFrameRate(stage->frameRate());
     if (utils::Timer::anyRunning()) Lib::guard([] { utils::Timer::tickAll(Lib::getTimer()); });
     FramePacer::Nanos now = clockNow();

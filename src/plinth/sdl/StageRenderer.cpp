@@ -6,11 +6,13 @@
 #include <cmath>
 
 #include "plinth/display/Bitmap.hpp"
+#include "plinth/display/HitTest.hpp"
 #include "plinth/display/BitmapData.hpp"
 #include "plinth/display/Sprite.hpp"
 #include "plinth/display/Stage.hpp"
 #include "plinth/display/Tilesheet.hpp"
 #include "plinth/sdl/ShapeRaster.hpp"
+#include "plinth/text/TextField.hpp"
 
 namespace plinth::sdl {
 
@@ -78,17 +80,79 @@ void StageRenderer::renderObject(const display::DisplayObject& object, const geo
     drawBitmap(*bitmap, m, alpha);
     return;
   }
+  // A mask narrows the clip to its box for this object and its children.
+  bool clipped = false;
+  SDL_Rect previous{};
+  if (object.mask) {
+    clipped = true;
+    bool hadClip = SDL_RenderIsClipEnabled(renderer_);
+    if (hadClip) SDL_RenderGetClipRect(renderer_, &previous);
+    SDL_Rect clip{0, 0, 0, 0};
+    if (auto box = display::stageBounds(*object.mask)) {
+      double x0 = std::floor(box->x), y0 = std::floor(box->y);
+      double x1 = std::ceil(box->right()), y1 = std::ceil(box->bottom());
+      if (hadClip) {
+        x0 = std::max(x0, static_cast<double>(previous.x));
+        y0 = std::max(y0, static_cast<double>(previous.y));
+        x1 = std::min(x1, static_cast<double>(previous.x + previous.w));
+        y1 = std::min(y1, static_cast<double>(previous.y + previous.h));
+      }
+      constexpr double kLimit = 1 << 24;
+      if (x1 > x0 && y1 > y0 && x0 > -kLimit && y0 > -kLimit && x1 < kLimit && y1 < kLimit)
+        clip = SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                        static_cast<int>(y1 - y0)};
+    }
+    if (clip.w <= 0 || clip.h <= 0) {
+      // Nothing of the object is inside its mask.
+      return;
+    }
+    SDL_RenderFlush(renderer_);
+    SDL_RenderSetClipRect(renderer_, &clip);
+    if (!hadClip) previous = SDL_Rect{0, 0, 0, 0};
+  }
+  if (const auto* field = dynamic_cast<const text::TextField*>(&object)) drawText(*field, m, alpha);
   if (const auto* sprite = dynamic_cast<const display::Sprite*>(&object)) drawGraphics(sprite->graphics, m, alpha);
   if (const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&object)) {
     // Drawing runs no user code, but hold each child while it is drawn anyway.
     for (size_t i = 0; i < container->children().size(); ++i) {
       std::shared_ptr<display::DisplayObject> child = container->children()[i];
+      if (child == object.mask) continue;
       renderObject(*child, m, alpha);
     }
   }
+  if (clipped) {
+    SDL_RenderFlush(renderer_);
+    SDL_RenderSetClipRect(renderer_, previous.w > 0 ? &previous : nullptr);
+  }
+}
+
+void StageRenderer::drawText(const text::TextField& field, const geom::Matrix& m, double alpha) {
+  TextTexture& entry = texts_[&field];
+  auto known = entry.source.lock();
+  auto self = field.weak_from_this().lock();
+  if (!entry.pixels || known != self || entry.version != field.version()) {
+    int32_t w = 0, h = 0;
+    std::vector<uint32_t> pixels = field.rasterize(w, h);
+    entry.source = self;
+    entry.version = field.version();
+    entry.pixels = std::make_shared<display::BitmapData>(w, h, true, 0);
+    for (int32_t y = 0; y < h && w > 0; ++y)
+      for (int32_t x = 0; x < w; ++x)
+        entry.pixels->setPixel32(x, y, pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]);
+  }
+  SDL_Texture* texture = textureOf(entry.pixels);
+  if (!texture) return;
+  setScaleMode(texture, false);
+  drawQuad(texture, 0, 0, entry.pixels->width(), entry.pixels->height(), m, alpha);
 }
 
 void StageRenderer::collect() {
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (it->second.source.expired())
+      it = texts_.erase(it);
+    else
+      ++it;
+  }
   for (auto it = bitmaps_.begin(); it != bitmaps_.end();) {
     auto source = it->second.source.lock();
     if (!source || source->width() == 0 || source->height() == 0) {

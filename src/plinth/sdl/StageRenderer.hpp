@@ -23,6 +23,10 @@ class DisplayObject;
 class Stage;
 }  // namespace plinth::display
 
+namespace plinth::text {
+class TextField;
+}
+
 namespace plinth::sdl {
 
 class StageRenderer {
@@ -54,6 +58,11 @@ class StageRenderer {
     SDL_Texture* texture = nullptr;
     int32_t x = 0, y = 0, width = 0, height = 0;
   };
+  struct TextTexture {
+    std::weak_ptr<const rt::Object> source;
+    uint32_t version = 0;
+    std::shared_ptr<display::BitmapData> pixels;
+  };
   struct GraphicsTextures {
     std::weak_ptr<const display::Graphics> source;
     uint32_t version = 0;
@@ -62,6 +71,7 @@ class StageRenderer {
 
   void drawGraphics(const std::shared_ptr<display::Graphics>& graphics, const geom::Matrix& m, double alpha);
   void drawBitmap(const display::Bitmap& bitmap, const geom::Matrix& m, double alpha);
+  void drawText(const text::TextField& field, const geom::Matrix& m, double alpha);
   void drawTiles(const display::Graphics::DrawTiles& batch, const geom::Matrix& m, double alpha);
   // The texture of the bitmap's current pixels; none for an empty bitmap.
   SDL_Texture* textureOf(const std::shared_ptr<display::BitmapData>& bitmap);
@@ -72,6 +82,7 @@ class StageRenderer {
   SDL_Renderer* renderer_;
   std::unordered_map<const display::BitmapData*, BitmapTexture> bitmaps_;
   std::unordered_map<const display::Graphics*, GraphicsTextures> shapes_;
+  std::unordered_map<const text::TextField*, TextTexture> texts_;
 };
 
 }  // namespace plinth::sdl

@@ -182,6 +182,7 @@ const std::string& TextField::set_text(const std::string& value) {
   for (char32_t c : chars_) appendUtf8(text_, c);
   formats_.assign(chars_.size(), default_);
   dirty_ = true;
+  ++version_;
   return text_;
 }
 
@@ -190,6 +191,7 @@ std::shared_ptr<TextFormat> TextField::get_defaultTextFormat() const { return st
 void TextField::set_defaultTextFormat(const TextFormat& format) {
   default_ = format;
   dirty_ = true;
+  ++version_;
 }
 
 void TextField::setTextFormat(const TextFormat& format, int32_t beginIndex, int32_t endIndex) {
@@ -198,6 +200,7 @@ void TextField::setTextFormat(const TextFormat& format, int32_t beginIndex, int3
   int32_t e = beginIndex < 0 ? n : endIndex < 0 ? std::min(b + 1, n) : std::clamp(endIndex, b, n);
   for (int32_t i = b; i < e; ++i) formats_[static_cast<size_t>(i)].merge(format);
   dirty_ = true;
+  ++version_;
 }
 
 std::shared_ptr<TextFormat> TextField::getTextFormat(int32_t beginIndex, int32_t endIndex) const {
@@ -211,14 +214,23 @@ std::shared_ptr<TextFormat> TextField::getTextFormat(int32_t beginIndex, int32_t
 }
 
 double TextField::set_width(double value) {
-  if (value != width_) dirty_ = true;
+  if (value != width_) {
+    dirty_ = true;
+    ++version_;
+  }
   return width_ = value;
 }
 
-double TextField::set_height(double value) { return height_ = value; }
+double TextField::set_height(double value) {
+  if (value != height_) ++version_;
+  return height_ = value;
+}
 
 bool TextField::set_wordWrap(bool value) {
-  if (value != wordWrap_) dirty_ = true;
+  if (value != wordWrap_) {
+    dirty_ = true;
+    ++version_;
+  }
   return wordWrap_ = value;
 }
 

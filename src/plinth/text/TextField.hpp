@@ -56,6 +56,8 @@ class TextField : public display::DisplayObject {
   // The field's pixels: ceil(width) × ceil(height) straight ARGB, transparent
   // where there is no glyph; text outside the field is clipped.
   std::vector<uint32_t> rasterize(int32_t& width, int32_t& height) const;
+  // Changes whenever the text, its formats or the field's size change.
+  uint32_t version() const { return version_; }
 
  private:
   struct Line {
@@ -76,6 +78,7 @@ class TextField : public display::DisplayObject {
   double width_ = 100;
   double height_ = 100;
   bool wordWrap_ = false;
+  uint32_t version_ = 0;
 
   mutable bool dirty_ = true;
   mutable std::vector<Line> lines_;
