@@ -320,6 +320,12 @@ const rt::ClassInfo& Entity::staticClassInfo() {
         c.addMember("scene", scene);
         c.addMember("_moveX", rt::fieldMember(&Entity::_moveX));
         c.addMember("_moveY", rt::fieldMember(&Entity::_moveY));
+        // Reached by name by the framework's drag step.
+        c.addMethod("moveBy", [](rt::Object& o, const std::vector<rt::Value>& a) {
+          auto arg = [&a](size_t i) { return i < a.size() ? a[i].toReal() : 0.0; };
+          static_cast<Entity&>(o).moveBy(arg(0), arg(1));
+          return rt::Value();
+        });
       });
   return info;
 }

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "corvel/CV.hpp"
 #include "engine/KEntity.hpp"
+#include "engine/KImage.hpp"
+#include "engine/KInput.hpp"
+#include "engine/KP5.hpp"
 
 namespace engine {
 
@@ -67,6 +71,45 @@ void Zone::off(const std::string& event) {
   callbackFor(event) = nullptr;
 }
 
-void Zone::drawShape(bool) {}
+Zone::Pos Zone::absPos() const {
+  KEntity* p = parent.get();
+  if (!p) rt::fail("Zone has no parent entity: create zones through KEntity::createZone or addZone");
+  Pos pos{p->x + relX, p->y + relY};
+  if (p->followCamera) {
+    pos.x += corvel::CV::camera->x;
+    pos.y += corvel::CV::camera->y;
+  }
+  return pos;
+}
+
+void Zone::checkMouseRect() {
+  Pos p = absPos();
+  KInput::cliquableRect(shared_from_this(), p.x, p.y, L, H, onRelease, onRollOver, onRollOut, onPress);
+}
+
+void Zone::checkMouseCircle() {
+  Pos p = absPos();
+  KInput::cliquableCircle(shared_from_this(), p.x, p.y, L, onRelease, onRollOver, onRollOut, onPress);
+}
+
+std::shared_ptr<KImage> Zone::getShape() {
+  if (shape == "circle") return KP5::ellipse(relX, relY, L, L);
+  return KP5::rect(relX, relY, L, H);
+}
+
+void Zone::drawShape(bool flag) {
+  KEntity* p = parent.get();
+  if (!p) rt::fail("Zone has no parent entity: create zones through KEntity::createZone or addZone");
+  KP5::storeStyle();
+  if (flag) {
+    KP5::fill(0x000000, 0);
+    KP5::stroke(0xFF0000);
+    KP5::strokeWeight(1);
+  }
+  KP5::rectMode("corner");
+  KP5::ellipseMode("center");
+  p->addGraphic(getShape());
+  KP5::restoreStyle();
+}
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // A clickable rectangle or circle placed relative to its parent entity, which
-// runs its checkMouse every frame. Only the part the entity base relies on is
-// here: the placement, the four callbacks chosen by event name and the check.
+// runs its checkMouse every frame. Zones answer clicks only; their click state
+// lives in engine::KInput's shared lists, so a zone must be owned by a
+// shared_ptr when it is checked.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +13,8 @@
 #include "rt/Object.hpp"
 
 namespace engine {
+
+class KImage;
 
 class KEntity;
 
@@ -42,8 +45,18 @@ class Zone : public rt::Object {
   virtual Zone& on(const std::string& event, rt::Fn<void()> callback);
   // An empty name clears all four callbacks.
   virtual void off(const std::string& event = "");
-  virtual void checkMouseRect() {}
-  virtual void checkMouseCircle() {}
+  struct Pos {
+    double x;
+    double y;
+  };
+  // The parent's stored position plus the offset, and the camera when the parent follows it.
+  virtual Pos absPos() const;
+  virtual void checkMouseRect();
+  virtual void checkMouseCircle();
+  // The zone's outline as a baked image, in the drawing API's current style and modes.
+  virtual std::shared_ptr<KImage> getShape();
+  // Appends the outline to the parent's graphics: red, unfilled and 1 px wide
+  // when the flag is set, otherwise in the drawing API's current style.
   virtual void drawShape(bool flag = true);
 
  private:

@@ -58,6 +58,7 @@
 #include "engine/KEngine.hpp"
 #include "engine/KEntity.hpp"
 #include "engine/KImage.hpp"
+#include "engine/KInput.hpp"
 #include "engine/KLib.hpp"
 #include "engine/KP5.hpp"
 #include "engine/KPVector.hpp"
@@ -66,6 +67,7 @@
 #include "engine/KSound.hpp"
 #include "engine/KText.hpp"
 #include "engine/KTimer.hpp"
+#include "engine/KVirtualPad.hpp"
 #include "engine/SatCircle.hpp"
 #include "engine/SatPolygon.hpp"
 #include "engine/Zone.hpp"
@@ -98,6 +100,7 @@ void registerClasses() {
            &entities::DblJumpDisplay::staticClassInfo(),
            &entities::Credits::staticClassInfo(),
            &prototypes::Terminal::staticClassInfo(),
+           &engine::KVirtualPad::staticClassInfo(),
            &engine::KTimer::staticClassInfo(),
            &engine::KText::staticClassInfo(),
            &engine::KSound::staticClassInfo(),
@@ -105,6 +108,7 @@ void registerClasses() {
            &engine::KPVector::staticClassInfo(),
            &engine::KP5::staticClassInfo(),
            &engine::KLib::staticClassInfo(),
+           &engine::KInput::staticClassInfo(),
            &engine::KImage::staticClassInfo(),
            &engine::KCollisionData::staticClassInfo(),
            &engine::SatCircle::staticClassInfo(),
