@@ -1,5 +1,6 @@
 #include "ScreenFixture.hpp"
 #include "engine/Zone.hpp"
+#include "engine/KText.hpp"
 #include "game/entities/Credits.hpp"
 #include "game/entities/FullscreenDisplay.hpp"
 #include "game/entities/LogoTitre.hpp"

@@ -21,11 +21,21 @@
 #include "plinth/display/Stage.hpp"
 #include "rt/StdRandom.hpp"
 
+#include "support/EmbeddedAssets.hpp"
+
 namespace game::testing {
 
 class RunScene : public managers::Playground {
  public:
   RunScene() : managers::Playground(Bare{}) {}
+  // A run fixture has no screens: entering the scene starts no intro.
+  void begin() override { engine::KScene::begin(); }
+  // Only the run's own pieces are laid out.
+  void resize() override {
+    engine::KScene::resize();
+    if (game) game->resize();
+    if (timebar) timebar->place();
+  }
 };
 
 class RunFixture : public ::testing::Test {
@@ -39,6 +49,7 @@ class RunFixture : public ::testing::Test {
     managers::Playground::initStatics();
     rt::StdRandom::seed(7);
     plinth::Lib::createHeadless([] {}, 1200, 700, 60, 0);
+    testing_support::useEmbeddedAssets();
     engine_ = corvel::Engine::create<engine::KEngine>(1200, 700, "noscale");
     corvel::CV::set_randomSeed(12345);
     Main::getStyle(3);

@@ -20,19 +20,9 @@
 #include "plinth/display/BitmapData.hpp"
 #include "plinth/display/Stage.hpp"
 
-namespace game::testing {
+#include "support/EmbeddedAssets.hpp"
 
-// Every picture the logos ask for, as a small white bitmap.
-class PictureLibrary : public plinth::AssetLibrary {
- public:
-  bool exists(const std::string&, std::optional<plinth::AssetType> type) override {
-    return type == plinth::AssetType::IMAGE;
-  }
-  bool isLocal(const std::string&, std::optional<plinth::AssetType>) override { return true; }
-  std::shared_ptr<plinth::display::BitmapData> getBitmapData(const std::string&) override {
-    return std::make_shared<plinth::display::BitmapData>(80, 20);
-  }
-};
+namespace game::testing {
 
 class ScreenFixture : public ::testing::Test {
  protected:
@@ -42,7 +32,7 @@ class ScreenFixture : public ::testing::Test {
     engine::KEngine::initStatics();
     engine::KTimer::initStatics();
     plinth::Lib::createHeadless([] {}, 1200, 700, 60, 0xFFFFFF);
-    plinth::Assets::registerLibrary("default", std::make_shared<PictureLibrary>());
+    testing_support::useEmbeddedAssets();
     engine_ = corvel::Engine::create<engine::KEngine>(1200, 700, "noscale");
     Main::audio = std::make_shared<managers::SoundBank>();
   }

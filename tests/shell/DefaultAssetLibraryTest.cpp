@@ -12,6 +12,7 @@
 #include "rt/Trace.hpp"
 #include "shell/DefaultAssetLibrary.hpp"
 #include "shell/EmbeddedAssets.hpp"
+#include "support/EmbeddedAssets.hpp"
 #include "support/ErrorText.hpp"
 
 using plinth::AssetType;
@@ -22,8 +23,7 @@ namespace {
 class DefaultAssetLibraryTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    registerEmbeddedAssets();
-    for (const auto& a : embeddedAssets()) a.classInfo->initStatics();
+    testing_support::useEmbeddedAssets();
   }
   void SetUp() override {
     plinth::Assets::reset();

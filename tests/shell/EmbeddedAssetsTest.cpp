@@ -10,6 +10,7 @@
 #include "rt/Error.hpp"
 #include "rt/Resource.hpp"
 #include "shell/EmbeddedAssets.hpp"
+#include "support/EmbeddedAssets.hpp"
 #include "support/ErrorText.hpp"
 
 using plinth::AssetType;
@@ -72,10 +73,7 @@ const EmbeddedAsset& asset(const std::string& id) {
 }
 
 
-void startUp() {
-  registerEmbeddedAssets();
-  for (const auto& a : embeddedAssets()) a.classInfo->initStatics();
-}
+void startUp() { testing_support::useEmbeddedAssets(); }
 
 class EmbeddedAssetsTest : public ::testing::Test {
  protected:

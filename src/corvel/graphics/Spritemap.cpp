@@ -56,7 +56,10 @@ void Spritemap::construct(const TileType& source, int32_t frameWidth, int32_t fr
   if (type.isRight()) {
     _atlas = type.right();
     _atlas->prepare(frameWidth, frameHeight);
-    Image::construct(ImageType(_atlas->getRegion(0)), _rect);
+    auto first = _atlas->getRegion(0);
+    if (!first) rt::fail("Spritemap: no frame of " + std::to_string(frameWidth) + " x " + std::to_string(frameHeight) +
+                         " fits in its image");
+    Image::construct(ImageType(first), _rect);
   } else {
     Image::construct(ImageType::fromBitmapData(type.left()), _rect);
   }

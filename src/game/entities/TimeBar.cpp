@@ -101,7 +101,8 @@ void TimeBar::colorise(std::optional<int32_t> c) {
 
 void TimeBar::coloriseEnd() {
   changingColor = false;
-  imageOf(*this).set_color(color_);
+  // The tweens are started empty in the constructor, before the bar has an image.
+  if (get_graphic()) imageOf(*this).set_color(color_);
   color = color_;
 }
 
