@@ -84,7 +84,8 @@ void Platform::colorise(std::optional<int32_t> c) {
 
 void Platform::coloriseEnd() {
   changingColor = false;
-  imageOf(*this).set_color(color_);
+  // The tweens are started empty in the constructor, before the platform has an image.
+  if (get_graphic()) imageOf(*this).set_color(color_);
   color = color_;
 }
 
@@ -174,12 +175,15 @@ void Platform::respawnEnd() {
   H = H_;
   setCollider(engine::KSatCollider::rect(L, H));
   rt::callMethod(*collider, alpha == 0 ? "desactive" : "reactive");
-  auto& image = imageOf(*this);
-  image.scaleX = L / 600;
-  image.scaleY = H / 300;
-  image.set_alpha(alpha);
-  image.set_color(color);
-  image.smooth = false;
+  // The move tween is started empty in the constructor, before the platform has an image.
+  if (get_graphic()) {
+    auto& image = imageOf(*this);
+    image.scaleX = L / 600;
+    image.scaleY = H / 300;
+    image.set_alpha(alpha);
+    image.set_color(color);
+    image.smooth = false;
+  }
   rotate(rot);
   if (root && root->layout == "accueil" && !staticPlatform) respawnAccueil(alpha);
 }
