@@ -170,20 +170,20 @@ void Platform::startMove(double tx, double ty, double tl, double th, double tr, 
 
 void Platform::respawnEnd() {
   spawning = false;
+  // The move tween is started empty in the constructor, before the platform is
+  // drawn; the constructor's own call after drawRect does the work.
+  if (!get_graphic()) return;
   moveTo(x_, y_);
   L = L_;
   H = H_;
   setCollider(engine::KSatCollider::rect(L, H));
   rt::callMethod(*collider, alpha == 0 ? "desactive" : "reactive");
-  // The move tween is started empty in the constructor, before the platform has an image.
-  if (get_graphic()) {
-    auto& image = imageOf(*this);
-    image.scaleX = L / 600;
-    image.scaleY = H / 300;
-    image.set_alpha(alpha);
-    image.set_color(color);
-    image.smooth = false;
-  }
+  auto& image = imageOf(*this);
+  image.scaleX = L / 600;
+  image.scaleY = H / 300;
+  image.set_alpha(alpha);
+  image.set_color(color);
+  image.smooth = false;
   rotate(rot);
   if (root && root->layout == "accueil" && !staticPlatform) respawnAccueil(alpha);
 }
