@@ -52,8 +52,7 @@ TEST_F(PlatformTest, FirstPlatformLengthIsNotScaled) {
 }
 
 TEST_F(PlatformTest, BlinkAlternatesEveryHalfSecondAndDeathSwitchesTheColliderOff) {
-  auto& p = *scene_->plateformes[0];
-  p.freeSpawn(0, 500, 400, 200, 30, 0, 1.0);
+  auto& p = restingPlatform(0, 500, 400, 200, 30, 0);
   p.almostDead();
   seconds(0.5);
   EXPECT_DOUBLE_EQ(imageAlpha(p), 0.5);

@@ -106,8 +106,7 @@ TEST_F(PlayerTest, PlatformTimerStartsOnlyForANewPlatform) {
 }
 
 TEST_F(PlayerTest, HiddenOrMovingPlatformsAreNotSolid) {
-  auto& platform = restingPlatform(3, 600, 400, 400, 40, 0);
-  platform.freeSpawn(0, 600, 400, 400, 40, 0, 0.0);
+  auto& platform = restingPlatform(3, 600, 400, 400, 40, 0, 0.0);
   auto& p = runnerAt(600, 400 - 20 - 55 + 2);
   p.update();
   EXPECT_FALSE(p.isLanded);

@@ -96,10 +96,15 @@ class RunFixture : public ::testing::Test {
     p.activate();
     return p;
   }
-  // A platform at rest and solid, turned by rot degrees.
-  entities::Platform& restingPlatform(int index, double x, double y, double L, double H, double rot) {
+  // A platform at rest at the end of a short move, turned by rot degrees; solid
+  // when alpha is above 0. A move of no length would end at once without ever
+  // writing its targets, so the move takes a few frames.
+  entities::Platform& restingPlatform(int index, double x, double y, double L, double H, double rot,
+                                      double alpha = 1.0) {
     auto& p = *scene_->plateformes[index];
-    p.freeSpawn(0, x, y, L, H, rot, 1.0);
+    p.freeSpawn(0.1, x, y, L, H, rot, alpha);
+    for (int i = 0; i < 10 && p.spawning; ++i) frame(34);
+    EXPECT_FALSE(p.spawning);
     return p;
   }
 
