@@ -38,7 +38,18 @@ SDL_BlendMode blendOf(int32_t flags) {
   return SDL_BLENDMODE_BLEND;
 }
 
+// The software rasteriser turns positions into fixed-point integers: a corner
+// that is not finite, or far outside any window, would wrap and make it read
+// outside its buffers. Such a quad covers nothing drawable anyway.
+bool drawable(const SDL_Vertex (&corners)[4]) {
+  constexpr float kLimit = 1e6f;
+  for (const SDL_Vertex& v : corners)
+    if (!(std::fabs(v.position.x) <= kLimit && std::fabs(v.position.y) <= kLimit)) return false;
+  return true;
+}
+
 void appendQuad(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, const SDL_Vertex (&corners)[4]) {
+  if (!drawable(corners)) return;
   int base = static_cast<int>(vertices.size());
   vertices.insert(vertices.end(), corners, corners + 4);
   for (int i : {0, 1, 2, 2, 1, 3}) indices.push_back(base + i);
@@ -325,6 +336,15 @@ void StageRenderer::drawTiles(const display::Graphics::DrawTiles& batch, const g
   std::vector<int> indices;
   vertices.reserve(batch.data.size() / size * 4);
   indices.reserve(batch.data.size() / size * 6);
+  if (SDL_SetTextureBlendMode(texture, blendOf(flags)) != 0) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  setScaleMode(texture, batch.smooth);
+  auto flushGeometry = [&] {
+    if (indices.empty()) return;
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+    vertices.clear();
+    indices.clear();
+  };
   for (size_t at = 0; at + size <= batch.data.size(); at += size) {
     const double* r = batch.data.data() + at;
     const display::Tilesheet::Tile* tile = batch.sheet->tile(static_cast<int32_t>(r[2]));
@@ -353,19 +373,48 @@ void StageRenderer::drawTiles(const display::Graphics::DrawTiles& batch, const g
     double u1 = right - rect.x - tile->center.x, v1 = bottom - rect.y - tile->center.y;
     geom::Matrix t(a, b, c, d, r[0], r[1]);
     t.concat(m);
+    if (copyTile(texture, t, color, SDL_Rect{static_cast<int>(left), static_cast<int>(top),
+                                             static_cast<int>(right - left), static_cast<int>(bottom - top)},
+                 u0, v0)) {
+      continue;
+    }
     auto fu = [&](double x) { return static_cast<float>(x / texW); };
     auto fv = [&](double y) { return static_cast<float>(y / texH); };
     SDL_Vertex corners[4] = {vertex(t, u0, v0, color, fu(left), fv(top)), vertex(t, u1, v0, color, fu(right), fv(top)),
                              vertex(t, u0, v1, color, fu(left), fv(bottom)),
                              vertex(t, u1, v1, color, fu(right), fv(bottom))};
     appendQuad(vertices, indices, corners);
+    flushGeometry();
   }
-  if (indices.empty()) return;
-  if (SDL_SetTextureBlendMode(texture, blendOf(flags)) != 0) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  setScaleMode(texture, batch.smooth);
-  SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  flushGeometry();
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+// A tile whose transform is a rotation with positive scales (no shear, no
+// mirror) goes through the copy path: it samples texels exactly, and the
+// software renderer's triangle rasteriser is kept for the rare rest.
+bool StageRenderer::copyTile(SDL_Texture* texture, const geom::Matrix& t, SDL_Color color, const SDL_Rect& src,
+                             double u0, double v0) {
+  double sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
+  double det = t.a * t.d - t.b * t.c;
+  if (!(sx > 0 && sy > 0 && det > 0)) return false;
+  if (std::fabs(t.a * t.c + t.b * t.d) > 1e-9 * sx * sy) return false;
+  float x = static_cast<float>(t.transformX(u0, v0)), y = static_cast<float>(t.transformY(u0, v0));
+  SDL_FRect dst{x, y, static_cast<float>(src.w * sx), static_cast<float>(src.h * sy)};
+  constexpr float kLimit = 1e6f;
+  if (!(std::fabs(dst.x) <= kLimit && std::fabs(dst.y) <= kLimit && dst.w <= kLimit && dst.h <= kLimit)) return true;
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  double angle = std::atan2(t.b, t.a) * 180.0 / M_PI;  // clockwise on screen, as SDL turns
+  if (angle == 0) {
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+  } else {
+    SDL_FPoint pivot{0, 0};
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, &pivot, SDL_FLIP_NONE);
+  }
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
 }
 
 }  // namespace plinth::sdl

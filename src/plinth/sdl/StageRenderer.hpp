@@ -15,6 +15,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Color;
+struct SDL_Rect;
 
 namespace plinth::display {
 class Bitmap;
@@ -72,6 +74,8 @@ class StageRenderer {
   void drawGraphics(const std::shared_ptr<display::Graphics>& graphics, const geom::Matrix& m, double alpha);
   void drawBitmap(const display::Bitmap& bitmap, const geom::Matrix& m, double alpha);
   void drawText(const text::TextField& field, const geom::Matrix& m, double alpha);
+  bool copyTile(SDL_Texture* texture, const geom::Matrix& t, SDL_Color color, const SDL_Rect& src, double u0,
+                double v0);
   void drawTiles(const display::Graphics::DrawTiles& batch, const geom::Matrix& m, double alpha);
   // The texture of the bitmap's current pixels; none for an empty bitmap.
   SDL_Texture* textureOf(const std::shared_ptr<display::BitmapData>& bitmap);
