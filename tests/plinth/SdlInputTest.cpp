@@ -82,8 +82,9 @@ struct SdlInputTest : ::testing::Test {
               log.push_back(k.type + " " + std::to_string(k.keyCode) + " " + std::to_string(k.charCode) +
                             (k.shiftKey ? " shift" : "") + (k.repeat ? " repeat" : ""));
             });
-          for (const char* type : {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, MouseEvent::RIGHT_MOUSE_DOWN,
-                                   MouseEvent::MIDDLE_MOUSE_UP, MouseEvent::MOUSE_WHEEL})
+          for (const char* type :
+               {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, MouseEvent::RIGHT_MOUSE_DOWN,
+                MouseEvent::RIGHT_MOUSE_UP, MouseEvent::MIDDLE_MOUSE_UP, MouseEvent::MOUSE_WHEEL})
             stage->addEventListener(type, [this](Event& e) {
               auto& m = static_cast<MouseEvent&>(e);
               log.push_back(m.type + " " + std::to_string(int(m.stageX)) + "," +
@@ -174,6 +175,37 @@ TEST_F(SdlInputTest, MouseButtonsAndTheWheelBecomeStageEvents) {
   EXPECT_EQ(log,
             (std::vector<std::string>{"mouseDown 10,20", "mouseUp 11,21", "rightMouseDown 12,22",
                                       "middleMouseUp 13,23", "mouseWheel 13,23 -2", "mouseWheel 13,23 -1"}));
+}
+
+// A press and its release that arrive between two frames would never be seen
+// held by code reading the button once a frame: the release, and every event
+// after it, waits for the next frame.
+TEST_F(SdlInputTest, AReleaseInThePressesFrameWaitsForTheNextFrame) {
+  auto button = [](Uint32 type, Uint8 which, int x) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = which;
+    e.button.x = x;
+    SDL_PushEvent(&e);
+  };
+  run(5, [&](int n) {
+    log.push_back("frame " + std::to_string(n));
+    if (n == 1) {
+      button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1);
+      button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 2);
+      pushKey(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P);  // after the release: keeps its place
+      button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3);
+      button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 4);
+    } else if (n == 3) {
+      button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 5);  // no press this frame: at once
+      button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 6);
+      button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 7);  // another button: at once
+    }
+  });
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"frame 1", "mouseDown 1,0", "frame 2", "mouseUp 2,0", "keyDown 80 112",
+                                      "mouseDown 3,0", "frame 3", "mouseUp 4,0", "rightMouseUp 5,0",
+                                      "mouseDown 6,0", "rightMouseUp 7,0", "frame 4", "frame 5"}));
 }
 
 TEST_F(SdlInputTest, FingersArePlacedOnTheWindowAndNumberedFromZero) {

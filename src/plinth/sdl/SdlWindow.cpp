@@ -8,6 +8,7 @@
 #include "plinth/LibState.hpp"
 #include "plinth/media/SoundChannel.hpp"
 #include "plinth/net/URLLoader.hpp"
+#include "plinth/sdl/EventHold.hpp"
 #include "plinth/sdl/SdlInput.hpp"
 #include "plinth/sdl/StageRenderer.hpp"
 #include "plinth/utils/Timer.hpp"
@@ -114,8 +115,15 @@ void SdlWindow::run() {
   FramePacer pacer;
   int frames = 0;
   SDL_Event event;
+  auto deliver = [this](const SDL_Event& e) {
+    if (hold_.admit(e)) handleEvent(e);
+  };
   while (!state.quitRequested) {
-    while (!state.quitRequested && SDL_PollEvent(&event)) handleEvent(event);
+    for (const SDL_Event& held : hold_.takeHeld()) {
+      if (state.quitRequested) break;
+      deliver(held);
+    }
+    while (!state.quitRequested && SDL_PollEvent(&event)) deliver(event);
     auto stage = stage_.lock();
     if (state.quitRequested || !stage) break;
     Lib::guard([] { media::SoundChannel::dispatchCompletions(); });
@@ -133,6 +141,7 @@ void SdlWindow::run() {
     }
     pacer.frameStarted(now);
     Lib::guard([&] { stage->enterFrame(); });
+    hold_.frameStarted();
     present(*stage);
     ++frames;
     if (state.frameLimit > 0 && frames >= state.frameLimit) break;

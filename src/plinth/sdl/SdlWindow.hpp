@@ -4,10 +4,8 @@
 #include <memory>
 
 #include "plinth/Lib.hpp"
+#include "plinth/sdl/EventHold.hpp"
 
-struct SDL_Window;
-struct SDL_Renderer;
-union SDL_Event;
 
 namespace plinth::sdl {
 
@@ -49,6 +47,7 @@ class SdlWindow {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<StageRenderer> stageRenderer_;
   std::weak_ptr<display::Stage> stage_;
+  EventHold hold_;
   int focused_ = -1;  // the last state reported to the stage; -1 before the first
 };
 
