@@ -7,20 +7,10 @@
 #include "corvel/Mask.hpp"
 #include "corvel/Screen.hpp"
 #include "corvel/graphics/atlas/AtlasData.hpp"
+#include "rt/Array.hpp"
 #include "rt/Int32.hpp"
 
 namespace corvel {
-
-namespace {
-
-bool removeFirst(Scene::EntityList& list, const std::shared_ptr<Entity>& e) {
-  auto it = std::find(list.begin(), list.end(), e);
-  if (it == list.end()) return false;
-  list.erase(it);
-  return true;
-}
-
-}  // namespace
 
 Scene::Scene()
     : camera(std::make_shared<plinth::geom::Point>()), sprite(std::make_shared<plinth::display::Sprite>()) {}
@@ -164,7 +154,7 @@ void Scene::clearRecycledAll() {
 bool Scene::bringToFront(const std::shared_ptr<Entity>& e) {
   if (!e || e->_scene != this) return false;
   auto& list = _layers[e->_layer];
-  removeFirst(list, e);
+  rt::removeFirst(list, e);
   list.push_front(e);
   return true;
 }
@@ -172,7 +162,7 @@ bool Scene::bringToFront(const std::shared_ptr<Entity>& e) {
 bool Scene::sendToBack(const std::shared_ptr<Entity>& e) {
   if (!e || e->_scene != this) return false;
   auto& list = _layers[e->_layer];
-  removeFirst(list, e);
+  rt::removeFirst(list, e);
   list.push_back(e);
   return true;
 }
@@ -317,7 +307,7 @@ void Scene::addUpdate(const std::shared_ptr<Entity>& e) {
 }
 
 void Scene::removeUpdate(const std::shared_ptr<Entity>& e) {
-  if (!removeFirst(_update, e)) return;
+  if (!rt::removeFirst(_update, e)) return;
   // Only a class that has a count is decremented, never below zero.
   auto count = _classCount.find(e->_class());
   if (count != _classCount.end() && count->second > 0) --count->second;
@@ -340,7 +330,7 @@ void Scene::addRender(const std::shared_ptr<Entity>& e) {
 void Scene::removeRender(const std::shared_ptr<Entity>& e) {
   auto it = _layers.find(e->_layer);
   if (it == _layers.end()) return;
-  removeFirst(it->second, e);
+  rt::removeFirst(it->second, e);
   if (!it->second.empty()) return;
   // The layer's visibility in _layerDisplay stays.
   _layers.erase(it);
@@ -353,7 +343,7 @@ void Scene::addType(const std::shared_ptr<Entity>& e) { _types[e->_type].push_fr
 void Scene::removeType(const std::shared_ptr<Entity>& e) {
   auto it = _types.find(e->_type);
   if (it == _types.end()) return;
-  removeFirst(it->second, e);
+  rt::removeFirst(it->second, e);
   if (it->second.empty()) _types.erase(it);
 }
 

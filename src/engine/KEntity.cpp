@@ -11,17 +11,12 @@
 #include "engine/KSatCollider.hpp"
 #include "engine/KScene.hpp"
 #include "engine/Zone.hpp"
+#include "rt/Array.hpp"
 #include "rt/Error.hpp"
 
 namespace engine {
 
 namespace {
-
-template <class T>
-void eraseFirst(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T>& item) {
-  auto it = std::find(list.begin(), list.end(), item);
-  if (it != list.end()) list.erase(it);
-}
 
 bool isOfClass(const rt::Object& o, const std::string& name) {
   for (const rt::ClassInfo* c = &o.classInfo(); c; c = c->base())
@@ -146,7 +141,7 @@ void KEntity::attach(const std::shared_ptr<KEntity>& e, double rx, double ry) {
 }
 
 void KEntity::detach(const std::shared_ptr<KEntity>& e) {
-  eraseFirst(attached, e);
+  rt::removeFirst(attached, e);
   e->parent = EntityLink();
 }
 
@@ -167,7 +162,7 @@ std::shared_ptr<Zone> KEntity::createZone(double rx, double ry, double L, std::o
 
 void KEntity::addZone(const std::shared_ptr<Zone>& zone) { zones.push_back(zone); }
 
-void KEntity::removeZone(const std::shared_ptr<Zone>& zone) { eraseFirst(zones, zone); }
+void KEntity::removeZone(const std::shared_ptr<Zone>& zone) { rt::removeFirst(zones, zone); }
 
 void KEntity::removeZones() { zones.clear(); }
 

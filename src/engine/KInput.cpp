@@ -10,6 +10,7 @@
 #include "plinth/events/MouseEvent.hpp"
 #include "plinth/events/TouchEvent.hpp"
 #include "plinth/ui/Multitouch.hpp"
+#include "rt/Array.hpp"
 #include "rt/Int32.hpp"
 
 namespace engine {
@@ -18,15 +19,6 @@ namespace {
 
 using corvel::utils::Input;
 using Target = KInput::Target;
-
-bool contains(const std::vector<Target>& list, const Target& target) {
-  return std::find(list.begin(), list.end(), target) != list.end();
-}
-
-void erase(std::vector<Target>& list, const Target& target) {
-  auto it = std::find(list.begin(), list.end(), target);
-  if (it != list.end()) list.erase(it);
-}
 
 void callIfSet(const KInput::Callback& f) {
   if (f) f();
@@ -232,11 +224,11 @@ void KInput::cliquable(const Target& target, double x, double y, double w, doubl
   Reach r = reach(x, y, w, h, shape);
   // Held state, not press edges: a target is pressed by the first step that
   // finds it already hovered with the button down.
-  if (contains(hovered, target)) {
+  if (rt::contains(hovered, target)) {
     if (!r.inside()) {
-      erase(hovered, target);
+      rt::removeFirst(hovered, target);
       callIfSet(onOut);
-    } else if (Input::mouseDown && !contains(mdowned, target)) {
+    } else if (Input::mouseDown && !rt::contains(mdowned, target)) {
       mdowned.push_back(target);
       callIfSet(onPress);
     }
@@ -246,8 +238,8 @@ void KInput::cliquable(const Target& target, double x, double y, double w, doubl
   }
   if (Input::mouseDown) return;
   // A press is released wherever the pointer is when the button is found up.
-  if (contains(mdowned, target)) {
-    erase(mdowned, target);
+  if (rt::contains(mdowned, target)) {
+    rt::removeFirst(mdowned, target);
     callIfSet(onClick);
   }
 }
@@ -262,8 +254,8 @@ void KInput::cliquableCircle(const Target& target, double x, double y, double d,
   cliquable(target, x, y, d, d, onClick, onHover, onOut, onPress, "circle");
 }
 
-bool KInput::isHovered(const Target& target) { return contains(hovered, target); }
-bool KInput::isMdowned(const Target& target) { return contains(mdowned, target); }
+bool KInput::isHovered(const Target& target) { return rt::contains(hovered, target); }
+bool KInput::isMdowned(const Target& target) { return rt::contains(mdowned, target); }
 
 void KInput::resetCliquable() {
   hovered = {};

@@ -5,6 +5,7 @@
 #include "corvel/CV.hpp"
 #include "engine/KEngine.hpp"
 #include "engine/KEntity.hpp"
+#include "rt/Array.hpp"
 #include "rt/Error.hpp"
 
 namespace engine {
@@ -14,12 +15,6 @@ namespace {
 std::string typeOf(corvel::Entity& e) {
   rt::Value v = rt::getField(e, "_type");
   return v.isString() ? v.str() : std::string();
-}
-
-template <class T>
-void eraseFirst(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T>& item) {
-  auto it = std::find(list.begin(), list.end(), item);
-  if (it != list.end()) list.erase(it);
 }
 
 }  // namespace
@@ -81,9 +76,9 @@ std::shared_ptr<corvel::Entity> KScene::remove(const std::shared_ptr<corvel::Ent
   auto k = rt::cast<KEntity>(e);
   EntityList* entities = getEntitiesByType(type);
   if (!entities) return e;
-  eraseFirst(*entities, k);
+  rt::removeFirst(*entities, k);
   if (k->collider)
-    if (ColliderList* colliders = getCollidersByType(type)) eraseFirst(*colliders, k->collider);
+    if (ColliderList* colliders = getCollidersByType(type)) rt::removeFirst(*colliders, k->collider);
   return e;
 }
 

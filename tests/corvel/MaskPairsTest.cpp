@@ -16,6 +16,7 @@ namespace corvel {
 namespace {
 
 using namespace masks;
+using masks::TileType;  // not the tile-source type of the same name
 using testing::MaskWorld;
 
 struct PairCase {

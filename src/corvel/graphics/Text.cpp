@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 
 #include "corvel/CV.hpp"
 #include "corvel/graphics/atlas/Atlas.hpp"
@@ -16,6 +17,12 @@
 namespace corvel::graphics {
 
 namespace {
+
+// An opening tag, the inner text (none of ( ? : < / ) ), any closing tag.
+const std::regex& tag_re() {
+  static const std::regex re{"<([^>]+)>([^(?:</)]+)</[^>]+>"};
+  return re;
+}
 
 int32_t codePoints(const std::string& s, size_t bytes) {
   int32_t n = 0;
@@ -180,10 +187,10 @@ void Text::updateTextBuffer() {
 
 void Text::matchStyles() {
   _text = _richText.value_or("");
-  _field->set_text(std::regex_replace(_text, tag_re, "$2"));
+  _field->set_text(std::regex_replace(_text, tag_re(), "$2"));
   _field->setTextFormat(*_format);
   std::smatch m;
-  while (std::regex_search(_text, m, tag_re)) {
+  while (std::regex_search(_text, m, tag_re())) {
     std::string tag = m[1].str(), inner = m[2].str();
     size_t p = static_cast<size_t>(m.position(0)), n = static_cast<size_t>(m.length(0));
     std::string next = _text.substr(0, p) + inner + _text.substr(p + n);

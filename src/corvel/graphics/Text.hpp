@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 
 #include "corvel/graphics/Image.hpp"
@@ -21,9 +20,6 @@ namespace corvel::graphics {
 class Text : public Image {
   RT_CLASS
  public:
-  // An opening tag, the inner text (none of ( ? : < / ) ), any closing tag.
-  static inline const std::regex tag_re{"<([^>]+)>([^(?:</)]+)</[^>]+>"};
-
   Text();
   // A width or height of 0 fits the text. Options is an object with named
   // members ("font", "size", "align", "color", "resizable", "wordWrap",

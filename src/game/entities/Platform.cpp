@@ -12,6 +12,7 @@
 #include "engine/KSatCollider.hpp"
 #include "engine/SatPolygon.hpp"
 #include "game/Main.hpp"
+#include "game/entities/EntityImage.hpp"
 #include "game/managers/Playground.hpp"
 #include "rt/Error.hpp"
 #include "rt/Int32.hpp"
@@ -19,12 +20,6 @@
 namespace entities {
 
 namespace {
-
-engine::KImage& imageOf(engine::KEntity& e) {
-  auto image = rt::cast<engine::KImage>(e.get_graphic());
-  if (!image) rt::fail(rt::kInvalidCast);
-  return *image;
-}
 
 int32_t W() { return corvel::CV::width; }
 int32_t Hs() { return corvel::CV::height; }

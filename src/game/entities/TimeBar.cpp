@@ -7,22 +7,13 @@
 #include "engine/KLib.hpp"
 #include "engine/KP5.hpp"
 #include "game/Main.hpp"
+#include "game/entities/EntityImage.hpp"
 #include "game/layouts/Game.hpp"
 #include "game/managers/Playground.hpp"
 #include "game/managers/SoundBank.hpp"
 #include "rt/Error.hpp"
 
 namespace entities {
-
-namespace {
-
-engine::KImage& imageOf(engine::KEntity& e) {
-  auto image = rt::cast<engine::KImage>(e.get_graphic());
-  if (!image) rt::fail(rt::kInvalidCast);
-  return *image;
-}
-
-}  // namespace
 
 const rt::ClassInfo& TimeBar::staticClassInfo() {
   static const rt::ClassInfo info(
