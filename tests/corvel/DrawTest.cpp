@@ -359,15 +359,15 @@ class DrawTextTest : public DrawTest {
 TEST_F(DrawTextTest, TextIsDrawnIntoTheTargetAndKeepsNoAtlasData) {
   auto bitmap = std::make_shared<BitmapData>(40, 20, true, 0);
   Draw::setTarget(bitmap);
-  size_t pooled = graphics::atlas::AtlasData::_dataPool.size();
+  size_t pooled = graphics::atlas::AtlasData::poolSize();
   Draw::text("Hi", 1, 1);
   EXPECT_FALSE(painted(*bitmap).empty());
-  EXPECT_EQ(graphics::atlas::AtlasData::_dataPool.size(), pooled);
+  EXPECT_EQ(graphics::atlas::AtlasData::poolSize(), pooled);
 
   // Hardware mode's default target is no bitmap: nothing to draw into.
   Draw::resetTarget();
   Draw::text("Hi");
-  EXPECT_EQ(graphics::atlas::AtlasData::_dataPool.size(), pooled);
+  EXPECT_EQ(graphics::atlas::AtlasData::poolSize(), pooled);
 
   useMode(RenderMode::BUFFER);
   Draw::text("Hi", 2, 2);

@@ -56,7 +56,7 @@ TEST_F(ImageTypeTest, BufferModeKeepsBitmapsAndMakesNoAtlas) {
   ASSERT_TRUE(image.type().isLeft());
   EXPECT_EQ(image.type().left(), pic);
   EXPECT_EQ(tiles.type().left(), pic);
-  EXPECT_TRUE(AtlasData::_dataPool.empty());
+  EXPECT_EQ(AtlasData::poolSize(), 0u);
 }
 
 TEST_F(ImageTypeTest, TileSourcesAndRegions) {

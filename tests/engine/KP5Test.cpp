@@ -127,8 +127,26 @@ TEST_F(KP5Test, EveryShapeGetsItsOwnAtlas) {
   auto b = KP5::rect(0, 0, 4, 4);
   ASSERT_TRUE(a->_region && b->_region);
   EXPECT_NE(a->_region->_parent, b->_region->_parent);
-  EXPECT_EQ(atlas::AtlasData::_dataPool.size(), 2u);
+  EXPECT_EQ(atlas::AtlasData::poolSize(), 2u);
   EXPECT_TRUE(atlas::AtlasData::getAtlasDataByName(a->_region->_parent->_name));
+}
+
+// Shapes are baked again and again (a band on every frame of its slide, the
+// background on every resize): an atlas goes with the last picture drawing from it.
+TEST_F(KP5Test, AShapesAtlasGoesWithItsLastPicture) {
+  KP5::noStroke();
+  auto a = KP5::rect(0, 0, 4, 4);
+  std::weak_ptr<atlas::AtlasData> data = a->_region->_parent;
+  const std::string name = data.lock()->_name;
+  a.reset();
+  EXPECT_TRUE(data.expired());
+  EXPECT_EQ(atlas::AtlasData::getAtlasDataByName(name), nullptr);
+
+  auto kept = KP5::rect(0, 0, 4, 4);
+  for (int i = 0; i < 500; ++i) KP5::rect(0, 0, 8, 8);
+  EXPECT_EQ(atlas::AtlasData::poolSize(), 1u);
+  EXPECT_LT(atlas::AtlasData::_unnamedPool.size(), 200u);  // forgotten entries are pruned
+  EXPECT_EQ(atlas::AtlasData::getAtlasDataByName(kept->_region->_parent->_name), kept->_region->_parent);
 }
 
 TEST_F(KP5Test, RoundedCornersLeaveTheCornersOut) {
@@ -150,13 +168,13 @@ TEST_F(KP5Test, RoundedCornersLeaveTheCornersOut) {
 
 TEST_F(KP5Test, ZeroSizesFailAndLeaveTheSpriteAlone) {
   KP5::noStroke();
-  KP5::rect(0, 0, 5, 5);
+  auto first = KP5::rect(0, 0, 5, 5);
   auto before = CV::sprite->graphics->commands().size();
   EXPECT_EQ(errorOf([] { KP5::rect(0, 0, 0, 10); }), KP5::kIllegalRect);
   EXPECT_EQ(errorOf([] { KP5::rect(0, 0, 10, 0); }), KP5::kIllegalRect);
   EXPECT_EQ(errorOf([] { KP5::ellipse(5, 5, 0, 20); }), KP5::kIllegalEllipse);
   EXPECT_EQ(CV::sprite->graphics->commands().size(), before);
-  EXPECT_EQ(atlas::AtlasData::_dataPool.size(), 1u);
+  EXPECT_EQ(atlas::AtlasData::poolSize(), 1u);
   // Only exactly 0 is refused.
   EXPECT_NO_THROW(KP5::rect(0, 0, 0.25, 10));
 }

@@ -1,5 +1,6 @@
 #include "corvel/graphics/atlas/AtlasData.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "corvel/CV.hpp"
@@ -49,11 +50,13 @@ const rt::ClassInfo& AtlasData::staticClassInfo() {
         c.addMember("alpha", property<bool>(&AtlasData::get_alpha, &AtlasData::set_alpha));
         c.addMember("rgb", property<bool>(&AtlasData::get_rgb, &AtlasData::set_rgb));
         c.addMember("blend", property<int32_t>(&AtlasData::get_blend, &AtlasData::set_blend));
-        c.addStatic("active", [] { return rt::Value(active); },
-                    [](const rt::Value& v) { set_active(std::dynamic_pointer_cast<AtlasData>(v.object())); });
+        c.addStatic(
+            "active", [] { return rt::Value(active); },
+            [](const rt::Value& v) { set_active(std::dynamic_pointer_cast<AtlasData>(v.object())); });
         c.addStatic("_scene", [] { return rt::Value(_scene.lock()); });
-        c.addStatic("_uniqueId", [] { return rt::Value(_uniqueId); },
-                    [](const rt::Value& v) { _uniqueId = v.toInt(); });
+        c.addStatic(
+            "_uniqueId", [] { return rt::Value(_uniqueId); },
+            [](const rt::Value& v) { _uniqueId = v.toInt(); });
       });
   return info;
 }
@@ -63,6 +66,8 @@ void AtlasData::resetStatics() {
   _scene.reset();
   _sceneSprite.reset();
   _dataPool.clear();
+  _unnamedPool.clear();
+  _unnamedPruneAt = 64;
   _uniqueId = 0;
 }
 
@@ -70,18 +75,38 @@ std::shared_ptr<AtlasData> AtlasData::create(std::shared_ptr<plinth::display::Bi
                                              std::optional<std::string> name) {
   std::shared_ptr<AtlasData> data(new AtlasData());
   data->_tilesheet = std::make_shared<plinth::display::Tilesheet>(bitmap);
-  if (!name) name = "bitmapData_" + std::to_string(_uniqueId++);
+  const bool unnamed = !name;
+  if (unnamed) name = "bitmapData_" + std::to_string(_uniqueId++);
   data->_name = *name;
-  if (_dataPool.count(data->_name)) rt::fail(kDuplicate);
-  _dataPool[data->_name] = data;
+  if (pooled(data->_name)) rt::fail(kDuplicate);
+  if (unnamed) {
+    if (_unnamedPool.size() >= _unnamedPruneAt) {
+      std::erase_if(_unnamedPool, [](const auto& entry) { return entry.second.expired(); });
+      _unnamedPruneAt = std::max<size_t>(64, 2 * _unnamedPool.size());
+    }
+    _unnamedPool[data->_name] = data;
+  } else {
+    _dataPool[data->_name] = data;
+  }
   data->width = bitmap ? bitmap->width() : 0;
   data->height = bitmap ? bitmap->height() : 0;
   return data;
 }
 
+std::shared_ptr<AtlasData> AtlasData::pooled(const std::string& name) {
+  if (auto it = _dataPool.find(name); it != _dataPool.end()) return it->second;
+  if (auto it = _unnamedPool.find(name); it != _unnamedPool.end()) return it->second.lock();
+  return nullptr;
+}
+
+size_t AtlasData::poolSize() {
+  return _dataPool.size() +
+         static_cast<size_t>(std::count_if(_unnamedPool.begin(), _unnamedPool.end(),
+                                           [](const auto& entry) { return !entry.second.expired(); }));
+}
+
 std::shared_ptr<AtlasData> AtlasData::getAtlasDataByName(const std::string& name, bool create) {
-  auto it = _dataPool.find(name);
-  if (it != _dataPool.end()) return it->second;
+  if (auto data = pooled(name)) return data;
   if (!create) return nullptr;
   std::shared_ptr<plinth::display::BitmapData> bitmap = CV::getBitmap(name);
   return bitmap ? AtlasData::create(bitmap, name) : nullptr;
@@ -103,8 +128,11 @@ std::shared_ptr<AtlasData> AtlasData::set_active(std::shared_ptr<AtlasData> data
 
 void AtlasData::destroyAll() {
   // destroy erases from the pool, so walk a copy.
-  auto pool = _dataPool;
-  for (auto& entry : pool) entry.second->destroy();
+  std::vector<std::shared_ptr<AtlasData>> pool;
+  for (auto& entry : _dataPool) pool.push_back(entry.second);
+  for (auto& entry : _unnamedPool)
+    if (auto data = entry.second.lock()) pool.push_back(data);
+  for (auto& data : pool) data->destroy();
 }
 
 std::shared_ptr<AtlasRegion> AtlasData::createRegion(const plinth::geom::Rectangle& rect,
@@ -128,8 +156,8 @@ void AtlasData::flush() {
   }
 }
 
-void AtlasData::writeRecord(int32_t tile, double x, double y, double a, double b, double c, double d, double red,
-                            double green, double blue, double alpha, std::optional<bool> smooth) {
+void AtlasData::writeRecord(int32_t tile, double x, double y, double a, double b, double c, double d,
+                            double red, double green, double blue, double alpha, std::optional<bool> smooth) {
   bool smoothed = smooth.value_or(Atlas::smooth);
   std::vector<double>& list = smoothed ? _smoothData : _data;
   int32_t& index = smoothed ? _smoothDataIndex : _dataIndex;
@@ -152,14 +180,16 @@ void AtlasData::writeRecord(int32_t tile, double x, double y, double a, double b
   index = static_cast<int32_t>(at);
 }
 
-void AtlasData::prepareTileMatrix(int32_t tile, double x, double y, int32_t, double a, double b, double c, double d,
-                                  double red, double green, double blue, double alpha, std::optional<bool> smooth) {
+void AtlasData::prepareTileMatrix(int32_t tile, double x, double y, int32_t, double a, double b, double c,
+                                  double d, double red, double green, double blue, double alpha,
+                                  std::optional<bool> smooth) {
   set_active(std::static_pointer_cast<AtlasData>(shared_from_this()));
   writeRecord(tile, x, y, a, b, c, d, red, green, blue, alpha, smooth);
 }
 
-void AtlasData::prepareTile(int32_t tile, double x, double y, int32_t, double scaleX, double scaleY, double angle,
-                            double red, double green, double blue, double alpha, std::optional<bool> smooth) {
+void AtlasData::prepareTile(int32_t tile, double x, double y, int32_t, double scaleX, double scaleY,
+                            double angle, double red, double green, double blue, double alpha,
+                            std::optional<bool> smooth) {
   set_active(std::static_pointer_cast<AtlasData>(shared_from_this()));
   double a = scaleX, b = 0, c = 0, d = scaleY;
   if (angle != 0) {
@@ -183,9 +213,10 @@ void AtlasData::reload(std::shared_ptr<plinth::display::BitmapData> bitmap) {
 
 void AtlasData::destroy() {
   CV::removeBitmap(_name);
-  auto it = _dataPool.find(_name);
   // Only this object's own entry: a later atlas data may have taken the name.
-  if (it != _dataPool.end() && it->second.get() == this) _dataPool.erase(it);
+  if (auto it = _dataPool.find(_name); it != _dataPool.end() && it->second.get() == this) _dataPool.erase(it);
+  if (auto it = _unnamedPool.find(_name); it != _unnamedPool.end() && it->second.lock().get() == this)
+    _unnamedPool.erase(it);
 }
 
 bool AtlasData::get_alpha() const { return (_renderFlags & plinth::display::Tilesheet::TILE_ALPHA) != 0; }

@@ -2,7 +2,9 @@
 // One texture of the hardware render mode: a bitmap, the tile sheet over it,
 // its registered tile rectangles and the two batches (plain and smoothed) of
 // the frame being drawn. Atlas data live in a pool by name so that pictures of
-// one asset id share one texture and one batch. Exactly one atlas data, the
+// one asset id share one texture and one batch. One made from a bitmap without
+// a name has no asset to share: the pool only knows it while a picture draws
+// from it, and its texture goes with the last such picture. Exactly one atlas data, the
 // active one, collects tiles at a time; a tile for another one flushes it.
 #include <cstdint>
 #include <map>
@@ -40,8 +42,9 @@ class AtlasData : public rt::Object {
   static constexpr int32_t BLEND_SCREEN = plinth::display::Tilesheet::TILE_BLEND_SCREEN;
 
   // Builds an atlas data over the bitmap and enters it in the pool under the
-  // name, or "bitmapData_N" when none is given. A name the pool holds already
-  // raises kDuplicate (and a generated number stays used).
+  // name, or "bitmapData_N" when none is given (then held only by its users).
+  // A name the pool holds already raises kDuplicate (and a generated number
+  // stays used).
   static std::shared_ptr<AtlasData> create(std::shared_ptr<plinth::display::BitmapData> bitmap,
                                            std::optional<std::string> name = std::nullopt);
 
@@ -55,6 +58,8 @@ class AtlasData : public rt::Object {
   // Makes data the collecting atlas, flushing the one it replaces.
   static std::shared_ptr<AtlasData> set_active(std::shared_ptr<AtlasData> data);
   static void destroyAll();
+  // How many atlas data the pool knows: the named ones and the live unnamed ones.
+  static size_t poolSize();
 
   int32_t width = 0;
   int32_t height = 0;
@@ -76,6 +81,11 @@ class AtlasData : public rt::Object {
   static inline std::weak_ptr<rt::Object> _scene;
   static inline std::shared_ptr<plinth::display::Sprite> _sceneSprite;
   static inline std::map<std::string, std::shared_ptr<AtlasData>> _dataPool;
+  // The live atlas data made without a name; expired entries are pruned as it grows.
+  static inline std::map<std::string, std::weak_ptr<AtlasData>> _unnamedPool;
+  static inline size_t _unnamedPruneAt = 64;
+  // The pooled atlas data of that name, named or unnamed and still alive.
+  static std::shared_ptr<AtlasData> pooled(const std::string& name);
   static inline int32_t _uniqueId = 0;
 
   virtual void reload(std::shared_ptr<plinth::display::BitmapData> bitmap);
@@ -88,8 +98,8 @@ class AtlasData : public rt::Object {
   virtual void flush();
   // Appends one tile record; a missing smooth takes Atlas::smooth. The layer is
   // not used: the order of submission is the drawing order.
-  virtual void prepareTileMatrix(int32_t tile, double x, double y, int32_t layer, double a, double b, double c,
-                                 double d, double red, double green, double blue, double alpha,
+  virtual void prepareTileMatrix(int32_t tile, double x, double y, int32_t layer, double a, double b,
+                                 double c, double d, double red, double green, double blue, double alpha,
                                  std::optional<bool> smooth = std::nullopt);
   virtual void prepareTile(int32_t tile, double x, double y, int32_t layer, double scaleX, double scaleY,
                            double angle, double red, double green, double blue, double alpha,
