@@ -134,7 +134,9 @@ void Main::applyDisplayFactors(int32_t em, double dpi) {
     scale = scaleStep(std::max(linearDensity, static_cast<double>(em)));
     density = scaleStep(linearDensity);
   } else {
-    scale = scaleStep(em);
+    // A window under a fifth of the natural size would give scale 0 and
+    // shapes of size 0, which cannot be drawn: the smallest step holds.
+    scale = std::max(kSmallestScale, scaleStep(em));
     minedScale = std::max(1.0, scale);
   }
 }

@@ -66,6 +66,7 @@ class Main : public engine::KEngine {
   static constexpr int32_t rainbowStyle = 4;
   static inline int32_t curStyle = 0;
   static inline int32_t nbStyles = 5;
+  static constexpr double kSmallestScale = 0.2;
   static inline double scale = 1.0;
   static inline double minedScale = 1.0;
   static inline double density = 1.0;

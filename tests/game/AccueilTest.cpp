@@ -1,6 +1,6 @@
 #include "ScreenFixture.hpp"
-#include "engine/Zone.hpp"
 #include "engine/KText.hpp"
+#include "engine/Zone.hpp"
 #include "game/entities/Credits.hpp"
 #include "game/entities/FullscreenDisplay.hpp"
 #include "game/entities/LogoTitre.hpp"
@@ -24,6 +24,22 @@ class AccueilTest : public ScreenFixture {
   static void click(const std::shared_ptr<prototypes::RectButton>& b) { b->zones.front()->onRelease(); }
   std::shared_ptr<layouts::Accueil> menu;
 };
+
+// A window shrunk under a fifth of the natural size lays the menu out at the
+// smallest scale instead of failing on shapes of size 0.
+TEST_F(AccueilTest, ATinyWindowLaysOutAtTheSmallestScale) {
+  const double scale = Main::scale, mined = Main::minedScale, density = Main::density,
+               linear = Main::linearDensity;
+  openMenu();
+  run(4);
+  plinth::Lib::stage()->resizeTo(200, 700);
+  engine_->resizeNoScale();
+  Main::applyDisplayFactors(engine_->em, 96);
+  EXPECT_NO_THROW(scene->resize());
+  EXPECT_DOUBLE_EQ(Main::scale, Main::kSmallestScale);
+  EXPECT_NO_THROW(run(1));
+  Main::scale = scale, Main::minedScale = mined, Main::density = density, Main::linearDensity = linear;
+}
 
 TEST_F(AccueilTest, ActionIsInertForTwoAndAHalfSecondsThenClosesTheMenu) {
   openMenu();

@@ -101,6 +101,8 @@ TEST_F(MainTest, DisplayFactorsFromTheLayoutUnitAndTheScreenDensity) {
       {11, 100, 1.0, 1.0, 1.0, 10.0},              // exactly 100 DPI counts as ordinary
       {10, 144, 1.2, 1.0, 1.2, 12.0},              // dense screen: minedScale untouched
       {16, 144, 1.6, 1.0, 1.2, 12.0},              // the larger of em and the density
+      {1, 96, 0.2, 1.0, 1.0, 9.797958971132712},   // under a fifth of the natural size: the smallest step
+      {0, 72, 0.2, 1.0, 1.0, 8.48528137423857},
   };
   for (const ScaleRow& r : table) {
     Main::initStatics();
