@@ -28,12 +28,16 @@ const rt::ClassInfo& Screen::staticClassInfo() {
       "com.corvel.Screen", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
         auto intProperty = [](int32_t Screen::*field, int32_t (Screen::*setter)(int32_t)) {
           rt::Member m = rt::fieldMember(field);
-          m.set = [setter](rt::Object& o, const rt::Value& v) { (static_cast<Screen&>(o).*setter)(v.toInt()); };
+          m.set = [setter](rt::Object& o, const rt::Value& v) {
+            (static_cast<Screen&>(o).*setter)(v.toInt());
+          };
           return m;
         };
         auto realProperty = [](double Screen::*field, double (Screen::*setter)(double)) {
           rt::Member m = rt::fieldMember(field);
-          m.set = [setter](rt::Object& o, const rt::Value& v) { (static_cast<Screen&>(o).*setter)(v.toReal()); };
+          m.set = [setter](rt::Object& o, const rt::Value& v) {
+            (static_cast<Screen&>(o).*setter)(v.toReal());
+          };
           return m;
         };
         c.addMember("x", intProperty(&Screen::x, &Screen::set_x));
@@ -48,13 +52,15 @@ const rt::ClassInfo& Screen::staticClassInfo() {
         c.addMember("needsResize", rt::fieldMember(&Screen::needsResize));
         c.addMember("width", rt::fieldMember(&Screen::width));
         c.addMember("height", rt::fieldMember(&Screen::height));
-        c.addMember("angle", rt::propertyMember<Screen>([](Screen& s) { return s.get_angle(); },
-                                                        [](Screen& s, const rt::Value& v) { s.set_angle(v.toReal()); }));
-        c.addMember("color", rt::propertyMember<Screen>([](Screen& s) { return s.get_color(); },
-                                                        [](Screen& s, const rt::Value& v) { s.set_color(v.toInt()); }));
-        c.addMember("smoothing",
-                    rt::propertyMember<Screen>([](Screen& s) { return s.get_smoothing(); },
-                                               [](Screen& s, const rt::Value& v) { s.set_smoothing(v.toBool()); }));
+        c.addMember("angle", rt::propertyMember<Screen>(
+                                 [](Screen& s) { return s.get_angle(); },
+                                 [](Screen& s, const rt::Value& v) { s.set_angle(v.toReal()); }));
+        c.addMember("color", rt::propertyMember<Screen>(
+                                 [](Screen& s) { return s.get_color(); },
+                                 [](Screen& s, const rt::Value& v) { s.set_color(v.toInt()); }));
+        c.addMember("smoothing", rt::propertyMember<Screen>(
+                                     [](Screen& s) { return s.get_smoothing(); },
+                                     [](Screen& s, const rt::Value& v) { s.set_smoothing(v.toBool()); }));
         rt::Member mx, my;
         mx.get = [](rt::Object& o) { return rt::Value(static_cast<Screen&>(o).get_mouseX()); };
         my.get = [](rt::Object& o) { return rt::Value(static_cast<Screen&>(o).get_mouseY()); };
@@ -116,6 +122,10 @@ void Screen::swap() {
   if (!bufferMode() || _bitmap.size() < 2) return;
   _current = 1 - _current;
   CV::buffer = _bitmap[_current]->bitmapData;
+}
+
+void Screen::addFilter(const std::vector<std::shared_ptr<rt::Object>>& filters) {
+  _sprite->filters = filters;
 }
 
 void Screen::refresh() {

@@ -14,7 +14,7 @@
 namespace plinth::display {
 class Bitmap;
 class BitmapData;
-}
+}  // namespace plinth::display
 
 namespace corvel {
 
@@ -50,6 +50,8 @@ class Screen : public rt::Object {
   // Takes CV::width/height; in BUFFER mode rebuilds both buffers.
   virtual void resize();
   virtual void swap();
+  // Hands the filters to the screen's sprite.
+  virtual void addFilter(const std::vector<std::shared_ptr<rt::Object>>& filters);
   virtual void refresh();
   virtual void redraw();
   virtual void updateTransformation();

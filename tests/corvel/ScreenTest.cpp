@@ -70,6 +70,14 @@ TEST_F(ScreenTest, SpriteCarriesTheScreenMatrix) {
   EXPECT_NEAR(expected.transformY(10, 5), 5 * 2, 1e-9);
 }
 
+TEST_F(ScreenTest, AddFilterReplacesTheSpritesFilterList) {
+  auto blur = std::make_shared<rt::Object>(), glow = std::make_shared<rt::Object>();
+  screen->addFilter({blur, glow});
+  EXPECT_EQ(screen->_sprite->filters, (std::vector<std::shared_ptr<rt::Object>>{blur, glow}));
+  screen->addFilter({});
+  EXPECT_TRUE(screen->_sprite->filters.empty());
+}
+
 TEST_F(ScreenTest, ShakeRestoresThePlaceExactly) {
   rt::StdRandom::seed(1234);
   screen->set_x(10);

@@ -3,6 +3,7 @@
 // with events that capture down from the stage and bubble back up.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "plinth/events/EventDispatcher.hpp"
 #include "plinth/geom/Matrix.hpp"
@@ -29,6 +30,9 @@ class DisplayObject : public events::EventDispatcher {
   // A clipping mask: only the part of this object inside the mask's box is
   // shown and can be hit. The mask itself is not drawn.
   std::shared_ptr<DisplayObject> mask;
+  // Effects asked for over the drawn object. The renderer knows none of them
+  // and draws the object as it is.
+  std::vector<std::shared_ptr<rt::Object>> filters;
 
   DisplayObjectContainer* parent() const { return parent_; }
   // The stage when this object is on it, otherwise none.
