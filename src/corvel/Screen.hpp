@@ -73,7 +73,8 @@ class Screen : public rt::Object {
   virtual bool set_smoothing(bool value);
   virtual int32_t get_mouseX() const;
   virtual int32_t get_mouseY() const;
-  // BUFFER mode: raises until images exist; captureBitmap gives the pixels.
+  // BUFFER mode: an image of the current buffer (none before resize has made
+  // the buffers); other modes raise kCaptureUnsupported.
   virtual std::shared_ptr<graphics::Image> capture();
   // BUFFER mode: a copy of the current buffer's pixels (none before resize
   // has made the buffers); other modes raise kCaptureUnsupported.

@@ -55,6 +55,7 @@ class CountingEngine : public corvel::Engine {
   using corvel::Engine::Engine;
   void update() override {
     ++updates;
+    sawMouse = sawMouse || corvel::utils::Input::mousePressed || corvel::utils::Input::mouseDown;
     corvel::Engine::update();
   }
   void render() override {
@@ -63,6 +64,7 @@ class CountingEngine : public corvel::Engine {
   }
   int updates = 0;
   int renders = 0;
+  bool sawMouse = false;  // an update ran with the mouse pressed or held
 };
 
 class ConsoleFixture : public ::testing::Test {

@@ -199,6 +199,14 @@ TEST_F(ConsoleTest, StepRunsExactlyOneUpdateAndOneRendering) {
   EXPECT_EQ(engine->renders, renders + 1);
 }
 
+TEST_F(ConsoleTest, TheSteppedFrameDoesNotSeeThePressOnStep) {
+  pauseIntoDebug();
+  Input::mousePressed = Input::mouseDown = true;
+  console->stepFrame();
+  EXPECT_FALSE(engine->sawMouse);
+  EXPECT_TRUE(Input::mousePressed && Input::mouseDown);  // the console's own state is back
+}
+
 TEST_F(ConsoleTest, PlayRunsTheEngineWhileTheConsoleStaysPaused) {
   pauseIntoDebug();
   // The Play button lies at the bar's x + 20.

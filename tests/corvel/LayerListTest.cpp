@@ -72,6 +72,19 @@ TEST_F(LayerListTest, ClickingMasksTwiceRestoresDebugDrawAndTheIcon) {
   EXPECT_EQ(mask->active->parent(), mask.get());
 }
 
+TEST_F(LayerListTest, AToggleKeyBetweenTheSameFramesAsAMasksClickTogglesOnce) {
+  pauseIntoDebug();
+  auto mask = console->_layerList->_maskLabel;
+  plinth::geom::Point at = mask->label->localToGlobal(plinth::geom::Point(5, 5));
+  button(at.x, at.y, true);
+  frame();
+  key(console->toggleKey, true);
+  button(at.x, at.y, false);
+  frame();
+  EXPECT_FALSE(console->debugDraw);
+  EXPECT_FALSE(console->get_paused());
+}
+
 TEST_F(LayerListTest, APressOnThePanelKeepsTheSelection) {
   auto a = addEntity(100, 100);
   pauseIntoDebug();

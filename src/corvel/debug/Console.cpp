@@ -499,7 +499,12 @@ bool Console::set_debug(bool value) {
 
 void Console::stepFrame() {
   if (!CV::engine) return;
+  // The press on Step is the console's own: the stepped frame runs without it.
+  const bool pressed = Input::mousePressed, down = Input::mouseDown;
+  Input::mousePressed = Input::mouseDown = false;
   CV::engine->update();
+  Input::mousePressed = pressed;
+  Input::mouseDown = down;
   CV::engine->render();
   updateEntityCount();
   updateEntityLists(true);

@@ -14,9 +14,9 @@ MaskLabel::MaskLabel(const plinth::text::TextFormat& format) : VisibleLabel(form
 
 void MaskLabel::onClick(plinth::events::Event& event) {
   VisibleLabel::onClick(event);
-  auto console = CV::get_console();
-  console->set_debugDraw(display);
-  console->update();
+  // Redraws at once. Not through the console's update: that runs in the next
+  // frame anyway, and twice would take a key pressed meanwhile twice.
+  CV::get_console()->set_debugDraw(display);
 }
 
 }  // namespace corvel::debug
