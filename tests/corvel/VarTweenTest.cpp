@@ -6,6 +6,7 @@
 
 #include "corvel/CV.hpp"
 #include "corvel/Entity.hpp"
+#include "corvel/tweens/misc/MultiVarTween.hpp"
 #include "corvel/tweens/misc/VarTween.hpp"
 #include "corvel/utils/Ease.hpp"
 #include "support/ErrorText.hpp"
@@ -13,6 +14,7 @@
 using corvel::CV;
 using corvel::Entity;
 using corvel::TweenType;
+using corvel::tweens::misc::MultiVarTween;
 using corvel::tweens::misc::VarTween;
 using testing_support::errorText;
 
@@ -89,7 +91,7 @@ TEST_F(VarTweenTest, NoObjectIsRefusedAfterObjectAndEaseAreReplaced) {
   t->tween(std::make_shared<Entity>(), "x", 1, 1);
   EXPECT_EQ(errorText([&] { t->tween(nullptr, "y", 1, 2, corvel::utils::Ease::quadIn); }),
             "A valid object was not passed.");
-  EXPECT_EQ(t->_object, nullptr);
+  EXPECT_EQ(t->_object.lock(), nullptr);
   EXPECT_TRUE(t->_ease);
   EXPECT_EQ(t->_property, "x");
   EXPECT_EQ(t->_target, 1);
@@ -121,6 +123,28 @@ TEST_F(VarTweenTest, ZeroDurationFinishesAtOnceWithoutWriting) {
   EXPECT_EQ(finished, 1);
   EXPECT_FALSE(t->active);
   EXPECT_EQ(e->get_x(), 5);
+}
+
+TEST_F(VarTweenTest, AnEntityMovingItselfIsFreedWithItsLastOutsideReference) {
+  auto e = std::make_shared<Entity>();
+  auto one = std::make_shared<VarTween>();
+  auto many = std::make_shared<MultiVarTween>();
+  e->addTween(one);
+  e->addTween(many);
+  one->tween(e, "x", 30, 1);
+  auto values = std::make_shared<rt::Record>();
+  values->fields["y"] = 40.0;
+  many->tween(e, rt::Value(values), 1);
+  e->updateTweens();
+  EXPECT_EQ(e->get_x(), 7.5);
+  EXPECT_EQ(e->get_y(), 10);
+  std::weak_ptr<Entity> watched = e;
+  std::weak_ptr<VarTween> watchedTween = one;
+  e.reset();
+  one.reset();
+  many.reset();
+  EXPECT_TRUE(watched.expired());
+  EXPECT_TRUE(watchedTween.expired());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ const rt::ClassInfo& MultiVarTween::staticClassInfo() {
   static const rt::ClassInfo info(
       "com.corvel.tweens.misc.MultiVarTween", &Tween::staticClassInfo(), {}, [](rt::ClassInfo& c) {
         rt::Member object;
-        object.get = [](rt::Object& o) { return rt::Value(static_cast<MultiVarTween&>(o)._object); };
+        object.get = [](rt::Object& o) { return rt::Value(static_cast<MultiVarTween&>(o)._object.lock()); };
         object.set = [](rt::Object& o, const rt::Value& v) {
           static_cast<MultiVarTween&>(o)._object = v.object();
         };
@@ -24,7 +24,7 @@ MultiVarTween::MultiVarTween(Callback complete, TweenType type) : Tween(0, type,
 
 void MultiVarTween::tween(std::shared_ptr<rt::Object> object, const rt::Value& values, double duration,
                           Ease ease) {
-  _object = std::move(object);
+  _object = object;
   _vars.clear();
   _start.clear();
   _range.clear();
@@ -35,7 +35,7 @@ void MultiVarTween::tween(std::shared_ptr<rt::Object> object, const rt::Value& v
   auto record = std::dynamic_pointer_cast<rt::Record>(values.object());
   if (record) {
     for (const auto& [name, target] : record->fields) {
-      double from = VarTween::numericField(_object.get(), name);
+      double from = VarTween::numericField(object.get(), name);
       _vars.push_back(name);
       _start.push_back(from);
       _range.push_back(target.toReal() - from);
@@ -48,7 +48,7 @@ void MultiVarTween::update() {
   Tween::update();
   for (size_t i = _vars.size(); i-- > 0;) {
     // A setter may re-target this tween: keep the object alive and the index in range.
-    auto object = _object;
+    auto object = _object.lock();
     if (!object || i >= _vars.size()) continue;
     rt::setField(*object, _vars[i], _start[i] + _range[i] * _t);
   }

@@ -24,7 +24,8 @@ class MultiVarTween : public Tween {
                      Ease ease = nullptr);
   void update() override;
 
-  std::shared_ptr<rt::Object> _object;
+  // Not owned, as for VarTween: the object usually lists this tween among its own.
+  std::weak_ptr<rt::Object> _object;
   std::vector<std::string> _vars;
   std::vector<double> _start;
   std::vector<double> _range;

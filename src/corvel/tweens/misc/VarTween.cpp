@@ -10,7 +10,7 @@ const rt::ClassInfo& VarTween::staticClassInfo() {
   static const rt::ClassInfo info(
       "com.corvel.tweens.misc.VarTween", &Tween::staticClassInfo(), {}, [](rt::ClassInfo& c) {
         rt::Member object;
-        object.get = [](rt::Object& o) { return rt::Value(static_cast<VarTween&>(o)._object); };
+        object.get = [](rt::Object& o) { return rt::Value(static_cast<VarTween&>(o)._object.lock()); };
         object.set = [](rt::Object& o, const rt::Value& v) {
           static_cast<VarTween&>(o)._object = v.object();
         };
@@ -57,11 +57,11 @@ double VarTween::numericField(rt::Object* object, const std::string& property) {
 
 void VarTween::tween(std::shared_ptr<rt::Object> object, const std::string& property, double to,
                      double duration, Ease ease) {
-  _object = std::move(object);
+  _object = object;
   _ease = std::move(ease);
-  if (!_object) rt::fail(kNotAnObject);
+  if (!object) rt::fail(kNotAnObject);
   _property = property;
-  double from = numericField(_object.get(), property);
+  double from = numericField(object.get(), property);
   _start = from;
   _range = to - _start;
   _target = duration;
@@ -71,7 +71,8 @@ void VarTween::tween(std::shared_ptr<rt::Object> object, const std::string& prop
 void VarTween::update() {
   Tween::update();
   // The setter may re-target this tween; the object lives until its write returns.
-  if (auto object = _object; object && _property) rt::setField(*object, *_property, _range * _t + _start);
+  if (auto object = _object.lock(); object && _property)
+    rt::setField(*object, *_property, _range * _t + _start);
 }
 
 }  // namespace corvel::tweens::misc

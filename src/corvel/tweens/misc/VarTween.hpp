@@ -28,7 +28,9 @@ class VarTween : public Tween {
   static double numericField(rt::Object* object, const std::string& property);
   static std::string notNumericMessage(const std::string& property);
 
-  std::shared_ptr<rt::Object> _object;
+  // Not owned: the object usually lists this tween among its own, so a strong
+  // link would keep both alive for ever. A tween of an object that is gone writes nothing.
+  std::weak_ptr<rt::Object> _object;
   std::optional<std::string> _property;
   double _start = 0;
   double _range = 0;
