@@ -52,6 +52,21 @@ TEST_F(GameOverTest, EqualDistanceIsNotANewBest) {
   EXPECT_EQ(scene->layout, "game");
 }
 
+TEST_F(GameOverTest, TheScreenAndThePlatformsAreFreedWithTheScene) {
+  endRun(0);
+  run(4.0);  // the alert has typed its message and scheduled its own ending
+  std::weak_ptr<layouts::GameOver> gameover = scene->gameover;
+  std::weak_ptr<entities::Platform> block = scene->plateformes.back();
+  std::weak_ptr<managers::Playground> played = scene;
+  scene.reset();
+  engine_.reset();
+  plinth::Lib::reset();           // the stage holds the engine, which holds the scene
+  engine::KTimer::initStatics();  // pending actions hold the alert
+  EXPECT_TRUE(played.expired());
+  EXPECT_TRUE(gameover.expired());
+  EXPECT_TRUE(block.expired());
+}
+
 TEST_F(GameOverTest, RevealedBlockIsTheLastPlatform) {
   endRun(40);
   run(1.05);

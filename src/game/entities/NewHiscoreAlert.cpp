@@ -48,7 +48,13 @@ void NewHiscoreAlert::start(bool isNew) {
     auto gameover = root->gameover;
     root->ctrl->onAction = [gameover] { gameover->finish(); };
     engine::KTimer::clear(autoquitWaiter);
-    autoquitWaiter = engine::KTimer::delay([gameover] { gameover->finish(); }, 5.0);
+    // The screen owns this alert, which keeps the waiter: a strong link back would be a cycle.
+    std::weak_ptr<layouts::GameOver> screen = gameover;
+    autoquitWaiter = engine::KTimer::delay(
+        [screen] {
+          if (auto gameover = screen.lock()) gameover->finish();
+        },
+        5.0);
   });
 }
 
