@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "GameStatics.hpp"
 #include "corvel/CV.hpp"
 #include "corvel/Screen.hpp"
 #include "corvel/utils/Input.hpp"
@@ -27,12 +28,7 @@ class GameFixture : public ::testing::Test {
 
   void SetUp() override {
     previousTrace = rt::setTraceHandler([](const std::string&, int, const std::string&) {});
-    corvel::CV::initStatics();
-    Input::initStatics();
-    Main::initStatics();
-    managers::InputHub::initStatics();
-    managers::Playground::initStatics();
-    engine::KTimer::initStatics();
+    resetGameStatics();
     plinth::Lib::createHeadless([] {}, 1200, 700);
     corvel::CV::stage = plinth::Lib::stage();
     corvel::CV::screen = std::make_shared<corvel::Screen>();
@@ -40,12 +36,7 @@ class GameFixture : public ::testing::Test {
     Input::enable();
   }
   void TearDown() override {
-    plinth::Lib::reset();
-    Input::initStatics();
-    Main::initStatics();
-    managers::InputHub::initStatics();
-    engine::KTimer::initStatics();
-    corvel::CV::initStatics();
+    resetGameStatics();
     rt::setTraceHandler(previousTrace);
   }
 

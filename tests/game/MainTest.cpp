@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "GameStatics.hpp"
 #include "corvel/CV.hpp"
 #include "engine/KP5.hpp"
 #include "game/Main.hpp"
@@ -11,11 +12,8 @@ namespace {
 
 class MainTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    corvel::CV::initStatics();
-    Main::initStatics();
-  }
-  void TearDown() override { Main::initStatics(); }
+  void SetUp() override { game_testing::resetGameStatics(); }
+  void TearDown() override { game_testing::resetGameStatics(); }
 };
 
 struct StyleRow {
@@ -132,7 +130,9 @@ TEST_F(MainTest, ScaleStepsAreWholeEvenTenths) {
 
 namespace {
 
-TEST(MainDrawing, DefaultStyleFillsWithThePlatformColourAndCentres) {
+using MainDrawing = MainTest;
+
+TEST_F(MainDrawing, DefaultStyleFillsWithThePlatformColourAndCentres) {
   engine::KP5::strokeThickness = 1;
   engine::KP5::rectMode("corner");
   engine::KP5::ellipseMode("corner");

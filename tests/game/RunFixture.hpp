@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "GameStatics.hpp"
 #include "corvel/CV.hpp"
 #include "engine/KEngine.hpp"
 #include "engine/KTimer.hpp"
@@ -20,7 +21,6 @@
 #include "plinth/Lib.hpp"
 #include "plinth/display/Stage.hpp"
 #include "rt/StdRandom.hpp"
-
 #include "support/EmbeddedAssets.hpp"
 
 namespace game::testing {
@@ -41,12 +41,8 @@ class RunScene : public managers::Playground {
 class RunFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    game_testing::resetGameStatics();
     plinth::Lib::setClock([this] { return clock_; });
-    corvel::CV::initStatics();
-    engine::KEngine::initStatics();
-    engine::KTimer::initStatics();
-    Main::initStatics();
-    managers::Playground::initStatics();
     rt::StdRandom::seed(7);
     plinth::Lib::createHeadless([] {}, 1200, 700, 60, 0);
     testing_support::useEmbeddedAssets();
@@ -70,11 +66,11 @@ class RunFixture : public ::testing::Test {
     frame();
   }
   void TearDown() override {
+    game_testing::stopAllSounds();
     Main::audio.reset();
     scene_.reset();
     engine_.reset();
-    plinth::Lib::reset();
-    plinth::Lib::setClock(nullptr);
+    game_testing::resetGameStatics();
   }
 
   // One frame of 1/60 s.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "GameStatics.hpp"
 #include "engine/KData.hpp"
 #include "game/managers/ScoreHub.hpp"
 #include "rt/Trace.hpp"
@@ -14,15 +15,15 @@ using managers::ScoreHub;
 class ScoreHubTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    game_testing::resetGameStatics();
     previous = rt::setTraceHandler([this](const std::string& file, int line, const std::string& message) {
       traces.push_back(file + ":" + std::to_string(line) + ": " + message);
     });
-    ScoreHub::initStatics();
     store("", "");
   }
   void TearDown() override {
     rt::setTraceHandler(previous);
-    ScoreHub::initStatics();
+    game_testing::resetGameStatics();
   }
   static void store(const std::string& best, const std::string& runs) {
     engine::KData::setLocal("Brimvex-Highscore", best);

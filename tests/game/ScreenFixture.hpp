@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "GameStatics.hpp"
 #include "corvel/CV.hpp"
 #include "engine/KEngine.hpp"
 #include "engine/KTimer.hpp"
@@ -19,7 +20,6 @@
 #include "plinth/Lib.hpp"
 #include "plinth/display/BitmapData.hpp"
 #include "plinth/display/Stage.hpp"
-
 #include "support/EmbeddedAssets.hpp"
 
 namespace game::testing {
@@ -27,22 +27,19 @@ namespace game::testing {
 class ScreenFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    game_testing::resetGameStatics();
     plinth::Lib::setClock([this] { return clock_; });
-    corvel::CV::initStatics();
-    engine::KEngine::initStatics();
-    engine::KTimer::initStatics();
     plinth::Lib::createHeadless([] {}, 1200, 700, 60, 0xFFFFFF);
     testing_support::useEmbeddedAssets();
     engine_ = corvel::Engine::create<engine::KEngine>(1200, 700, "noscale");
     Main::audio = std::make_shared<managers::SoundBank>();
   }
   void TearDown() override {
+    game_testing::stopAllSounds();
     scene.reset();
     engine_.reset();
     Main::audio.reset();
-    plinth::Assets::reset();
-    plinth::Lib::reset();
-    plinth::Lib::setClock(nullptr);
+    game_testing::resetGameStatics();
   }
   // Builds the play scene and makes it current (its begin runs the intro's start).
   void startScene() {

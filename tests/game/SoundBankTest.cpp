@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "GameStatics.hpp"
 #include "corvel/CV.hpp"
 #include "engine/KSound.hpp"
 #include "game/managers/SoundBank.hpp"
@@ -26,9 +27,7 @@ class AnySoundLibrary : public plinth::AssetLibrary {
 class SoundBankTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    corvel::CV::initStatics();
-    corvel::Sfx::initStatics();
-    plinth::Assets::reset();
+    game_testing::resetGameStatics();
     plinth::Assets::getLibrary("default");
     plinth::Assets::registerLibrary("default", std::make_shared<AnySoundLibrary>());
     bank = std::make_shared<SoundBank>();
@@ -37,13 +36,12 @@ class SoundBankTest : public ::testing::Test {
     for (auto* s : sounds()) s->stop();
     SoundChannel::dispatchCompletions();
     bank.reset();
-    plinth::Assets::reset();
-    corvel::Sfx::initStatics();
+    game_testing::resetGameStatics();
   }
   std::vector<engine::KSound*> sounds() {
-    return {bank->jump1.get(),     bank->jump2.get(),     bank->jump3.get(),      bank->ground.get(),
+    return {bank->jump1.get(),      bank->jump2.get(),     bank->jump3.get(),     bank->ground.get(),
             bank->revolution.get(), bank->gameover1.get(), bank->gameover2.get(), bank->newhiscore.get(),
-            bank->accueil.get(),   bank->game.get()};
+            bank->accueil.get(),    bank->game.get()};
   }
   int playing() {
     int n = 0;
