@@ -67,6 +67,17 @@ TEST_F(GameOverTest, TheScreenAndThePlatformsAreFreedWithTheScene) {
   EXPECT_TRUE(block.expired());
 }
 
+// The alert types in capitals; with the game's own font they are wider than
+// the mixed-case message, and the panel is centred on what it shows.
+TEST_F(GameOverTest, NewBestAlertIsCentredOnTheCapitalsItShows) {
+  corvel::CV::defaultFont = "font/uni0553-webfont.ttf";
+  entities::NewHiscoreAlert alert(nullptr);
+  alert.start(true);
+  for (int i = 0; i < 100 && alert.text() != "NEW HIGHSCORE !!!"; ++i) alert.update();
+  ASSERT_EQ(alert.text(), "NEW HIGHSCORE !!!");
+  EXPECT_NEAR(alert.x, (1200 - alert.terminal->textWidth) / 2 - 25, 1.0);
+}
+
 TEST_F(GameOverTest, RevealedBlockIsTheLastPlatform) {
   endRun(40);
   run(1.05);

@@ -34,8 +34,9 @@ void NewHiscoreAlert::start(bool isNew) {
           rt::formatReal(managers::ScoreHub::getLocal());
   onstage = true;
   stopAll();
-  // Measured on the whole message so that resize centres it; emptied again before any frame draws it.
-  setText(txt);
+  // Measured on the whole message, as it will be typed, so that resize centres
+  // it; emptied again before any frame draws it.
+  setText(asTyped(txt));
   resize();
   colorise();
   clearAll();

@@ -54,13 +54,15 @@ void Terminal::upperCase() { isUpper = true; }
 
 void Terminal::normalCase() { isUpper = false; }
 
+std::string Terminal::asTyped(const std::string& text) const { return isUpper ? upper(text) : text; }
+
 void Terminal::typeText(const std::string& text, std::optional<int32_t> line, rt::Fn<void()> doAfter) {
   int32_t pos = line ? getLinePos(*line) : length(this->text());
   typeTextAt(text, pos, std::move(doAfter));
 }
 
 void Terminal::typeTextAt(const std::string& text, int32_t pos, rt::Fn<void()> doAfter) {
-  addAction("type", isUpper ? upper(text) : text, 0, std::max(pos, 0), std::move(doAfter));
+  addAction("type", asTyped(text), 0, std::max(pos, 0), std::move(doAfter));
 }
 
 int32_t Terminal::untypeText(const std::string& text, rt::Fn<void()> doAfter) {
@@ -80,7 +82,7 @@ void Terminal::untypeAll() { untypeText(text()); }
 
 void Terminal::refreshLine(int32_t line, const std::string& text, rt::Fn<void()> doAfter) {
   int32_t oldLength = length(getLine(line).value_or(""));
-  addAction("refresh", isUpper ? upper(text) : text, oldLength, line, std::move(doAfter));
+  addAction("refresh", asTyped(text), oldLength, line, std::move(doAfter));
 }
 
 void Terminal::clearLine(int32_t line, bool withBreak) {

@@ -38,6 +38,8 @@ class Terminal : public engine::KEntity {
   virtual void setSpeed(int32_t speed = 1);
   virtual void upperCase();
   virtual void normalCase();
+  // The text as this widget types it: in capitals when in upper-case mode.
+  std::string asTyped(const std::string& text) const;
   // Inserts at the start of the given line, or appends without a line.
   virtual void typeText(const std::string& text, std::optional<int32_t> line = std::nullopt,
                         rt::Fn<void()> doAfter = nullptr);
