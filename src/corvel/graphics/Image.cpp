@@ -79,14 +79,7 @@ std::shared_ptr<Image> Image::create(std::optional<ImageType> source, std::share
 
 void Image::construct(std::optional<ImageType> source, std::shared_ptr<Rectangle> clip) {
   smooth = true;
-  angle = 0;
-  scaleY = scaleX = _scale = 1;
-  originY = originX = 0;
-  _alpha = 1;
-  _flipped = false;
-  _color = 0xFFFFFF;
-  _blue = _green = _red = 1;
-  _matrix = CV::matrix;
+  Image::init();
 
   if (source) {
     const auto& type = source->type();
