@@ -1,55 +1,23 @@
 #include "corvel/masks/Grid.hpp"
 
 #include <algorithm>
-#include <cmath>
 
-#include "corvel/CV.hpp"
 #include "corvel/Entity.hpp"
 #include "corvel/masks/GridIndex.hpp"
 #include "corvel/masks/Pixelmask.hpp"
 #include "plinth/display/Graphics.hpp"
-#include "rt/Error.hpp"
 #include "rt/Int32.hpp"
 #include "rt/Trace.hpp"
 
 namespace corvel::masks {
 
-Grid::Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x, int32_t y) {
-  if (width == 0 || height == 0 || tileWidth == 0 || tileHeight == 0) rt::fail(kIllegalSize);
-  _rect = CV::rect;
-  _point = CV::point;
-  _point2 = CV::point2;
-  // Negative sizes are accepted, but never give a negative number of tiles.
-  columns = std::max(0, rt::toInt32(static_cast<double>(width) / tileWidth));
-  rows = std::max(0, rt::toInt32(static_cast<double>(height) / tileHeight));
-  _tile.setTo(0, 0, tileWidth, tileHeight);
-  _x = x;
-  _y = y;
-  _width = width;
-  _height = height;
-  _check["com.corvel.Mask"] = [this](Mask& other) { return collideMask(other); };
-  _check["com.corvel.masks.Hitbox"] = [this](Mask& other) {
-    return collideHitbox(static_cast<Hitbox&>(other));
-  };
+Grid::Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x, int32_t y)
+    : TileGrid(width, height, tileWidth, tileHeight, x, y) {
   _check["com.corvel.masks.Pixelmask"] = [this](Mask& other) {
     return collidePixelmask(static_cast<Pixelmask&>(other));
   };
   _check["com.corvel.masks.Grid"] = [this](Mask& other) { return collideGrid(static_cast<Grid&>(other)); };
   data.resize(static_cast<size_t>(rows));
-}
-
-int32_t Grid::get_tileWidth() const { return rt::toInt32(_tile.width); }
-
-int32_t Grid::get_tileHeight() const { return rt::toInt32(_tile.height); }
-
-void Grid::toTileIndex(int32_t& column, int32_t& row) const {
-  if (!usePositions) return;
-  column = rt::toInt32(column / _tile.width);
-  row = rt::toInt32(row / _tile.height);
-}
-
-bool Grid::checkTile(int32_t column, int32_t row) const {
-  return column >= 0 && column < columns && row >= 0 && row < rows;
 }
 
 void Grid::setTileXY(int32_t column, int32_t row, bool solid) {
@@ -76,16 +44,7 @@ bool Grid::getTile(int32_t column, int32_t row) const {
 }
 
 void Grid::setRect(int32_t column, int32_t row, int32_t width, int32_t height, bool solid) {
-  if (usePositions) {
-    column = rt::toInt32(column / _tile.width);
-    row = rt::toInt32(row / _tile.height);
-    width = rt::toInt32(width / _tile.width);
-    height = rt::toInt32(height / _tile.height);
-  }
-  int64_t r0 = std::max<int64_t>(row, 0), r1 = std::min<int64_t>(int64_t{row} + height - 1, rows - 1);
-  int64_t c0 = std::max<int64_t>(column, 0), c1 = std::min<int64_t>(int64_t{column} + width - 1, columns - 1);
-  for (int64_t r = r0; r <= r1; ++r)
-    for (int64_t c = c0; c <= c1; ++c) setTileXY(static_cast<int32_t>(c), static_cast<int32_t>(r), solid);
+  forEachTileInRect(column, row, width, height, [&](int32_t c, int32_t r) { setTileXY(c, r, solid); });
 }
 
 void Grid::loadFromString(const std::string& str, const std::string& columnSep, const std::string& rowSep) {
@@ -224,44 +183,18 @@ bool Grid::collideGrid(Grid& other) {
 }
 
 void Grid::debugDraw(plinth::display::Graphics& graphics, double scaleX, double scaleY) {
-  Entity& p = parentEntity();
-  int32_t cw = get_tileWidth(), ch = get_tileHeight();
-  double ox = _x + p.get_x() - CV::camera->x, oy = _y + p.get_y() - CV::camera->y;
-  int64_t startColumn = rt::toInt32(std::floor(-ox / cw)), startRow = rt::toInt32(std::floor(-oy / ch));
-  int64_t endColumn = startColumn + 1 + rt::toInt32(std::ceil(static_cast<double>(CV::width) / cw));
-  int64_t endRow = startRow + 1 + rt::toInt32(std::ceil(static_cast<double>(CV::height) / ch));
-  if (startColumn > columns || startRow > rows || endColumn < 0 || endRow < 0) return;
-  startColumn = std::max<int64_t>(startColumn, 0);
-  startRow = std::max<int64_t>(startRow, 0);
-  endColumn = std::min<int64_t>(endColumn, columns);
-  endRow = std::min<int64_t>(endRow, rows);
-  for (int64_t r64 = startRow; r64 < endRow; ++r64) {
-    for (int64_t c64 = startColumn; c64 < endColumn; ++c64) {
-      auto r = static_cast<int32_t>(r64), c = static_cast<int32_t>(c64);
-      if (!getTileXY(c, r)) continue;
-      double x = (ox + static_cast<double>(c) * cw) * scaleX, y = (oy + static_cast<double>(r) * ch) * scaleY;
-      double w = cw * scaleX, h = ch * scaleY;
-      graphics.lineStyle(1, 0xFFFFFF, 0.3);
-      graphics.drawRect(x, y, w, h);
-      auto edge = [&](double ax, double ay, double bx, double by) {
-        graphics.lineStyle(1, 0x0000FF);
-        graphics.moveTo(ax, ay);
-        graphics.lineTo(bx, by);
-      };
-      if (c < columns - 1 && !getTileXY(c + 1, r)) edge(x + w, y, x + w, y + h);
-      if (c > 0 && !getTileXY(c - 1, r)) edge(x, y, x, y + h);
-      if (r < rows - 1 && !getTileXY(c, r + 1)) edge(x, y + h, x + w, y + h);
-      if (r > 0 && !getTileXY(c, r - 1)) edge(x, y, x + w, y);
-    }
-  }
+  auto open = [this](int32_t c, int32_t r) { return !getTileXY(c, r); };
+  forEachVisibleTile(scaleX, scaleY, [&](int32_t c, int32_t r, double x, double y, double w, double h) {
+    if (getTileXY(c, r)) drawSolidTile(graphics, c, r, x, y, w, h, open);
+  });
 }
 
 const rt::ClassInfo& Grid::staticClassInfo() {
   static const rt::ClassInfo info(
       "com.corvel.masks.Grid", &Hitbox::staticClassInfo(), {}, [](rt::ClassInfo& c) {
-        c.addMember("usePositions", rt::fieldMember(&Grid::usePositions));
-        c.addMember("columns", rt::fieldMember(&Grid::columns));
-        c.addMember("rows", rt::fieldMember(&Grid::rows));
+        c.addMember("usePositions", rt::fieldMember<Grid, bool>(&Grid::usePositions));
+        c.addMember("columns", rt::fieldMember<Grid, int32_t>(&Grid::columns));
+        c.addMember("rows", rt::fieldMember<Grid, int32_t>(&Grid::rows));
         rt::Member tileWidth, tileHeight;
         tileWidth.get = [](rt::Object& o) { return rt::Value(static_cast<Grid&>(o).get_tileWidth()); };
         tileHeight.get = [](rt::Object& o) { return rt::Value(static_cast<Grid&>(o).get_tileHeight()); };

@@ -7,26 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "corvel/masks/Hitbox.hpp"
+#include "corvel/masks/TileGrid.hpp"
 #include "plinth/geom/Point.hpp"
-#include "plinth/geom/Rectangle.hpp"
 
 namespace corvel::masks {
 
 class Pixelmask;
 
-class Grid : public Hitbox {
+class Grid : public TileGrid {
   RT_CLASS
  public:
-  static constexpr const char* kIllegalSize = "Illegal Grid, sizes cannot be 0.";
-
   // Any size of 0 raises kIllegalSize.
   Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x = 0, int32_t y = 0);
 
-  // When set, tile arguments of setTile, getTile, setRect and clearRect are pixels.
-  bool usePositions = false;
-  int32_t columns = 0;
-  int32_t rows = 0;
   // Rows grow when a tile in them is written; past a row's end reads as empty.
   std::vector<std::vector<uint8_t>> data;
 
@@ -38,7 +31,6 @@ class Grid : public Hitbox {
   // Outside the grid nothing happens.
   virtual void setTileXY(int32_t column = 0, int32_t row = 0, bool solid = true);
   virtual void clearTile(int32_t column = 0, int32_t row = 0) { setTile(column, row, false); }
-  virtual bool checkTile(int32_t column, int32_t row) const;
   virtual bool getTile(int32_t column = 0, int32_t row = 0) const;
   virtual bool getTileXY(int32_t column = 0, int32_t row = 0) const;
   // A width or height below 1 does nothing.
@@ -57,23 +49,12 @@ class Grid : public Hitbox {
                                    const std::string& empty = "false") const;
   // Same size, tiles and offset; usePositions is not copied.
   virtual std::shared_ptr<Grid> clone() const;
-  virtual int32_t get_tileWidth() const;
-  virtual int32_t get_tileHeight() const;
   // Writes a trace line: there is no pixel test against a grid.
   virtual bool collidePixelmask(Pixelmask& other);
   virtual bool collideGrid(Grid& other);
   virtual void squareProjection(const plinth::geom::Point& axis, plinth::geom::Point& point) const;
 
-  const plinth::geom::Rectangle& tile() const { return _tile; }
-
- protected:
-  plinth::geom::Rectangle _tile;
-  std::shared_ptr<plinth::geom::Rectangle> _rect;
-  std::shared_ptr<plinth::geom::Point> _point;
-  std::shared_ptr<plinth::geom::Point> _point2;
-
  private:
-  void toTileIndex(int32_t& column, int32_t& row) const;
   // Any tile solid in the inclusive index ranges.
   bool anySolid(double firstColumn, double firstRow, double lastColumn, double lastRow) const;
 };

@@ -1,35 +1,17 @@
 #include "corvel/masks/SlopedGrid.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "corvel/CV.hpp"
 #include "corvel/Entity.hpp"
-#include "corvel/masks/Grid.hpp"
 #include "plinth/display/Graphics.hpp"
-#include "rt/Error.hpp"
 #include "rt/Int32.hpp"
 
 namespace corvel::masks {
 
 SlopedGrid::SlopedGrid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x,
-                       int32_t y) {
-  if (width == 0 || height == 0 || tileWidth == 0 || tileHeight == 0) rt::fail(Grid::kIllegalSize);
-  _rect = CV::rect;
-  _point = CV::point;
-  _point2 = CV::point2;
-  // Negative sizes are accepted, but never give a negative number of tiles.
-  columns = std::max(0, rt::toInt32(static_cast<double>(width) / tileWidth));
-  rows = std::max(0, rt::toInt32(static_cast<double>(height) / tileHeight));
-  _tile.setTo(0, 0, tileWidth, tileHeight);
-  _x = x;
-  _y = y;
-  _width = width;
-  _height = height;
-  _check["com.corvel.Mask"] = [this](Mask& other) { return collideMask(other); };
-  _check["com.corvel.masks.Hitbox"] = [this](Mask& other) {
-    return collideHitbox(static_cast<Hitbox&>(other));
-  };
+                       int32_t y)
+    : TileGrid(width, height, tileWidth, tileHeight, x, y) {
   data.assign(static_cast<size_t>(rows),
               std::vector<std::shared_ptr<const Tile>>(static_cast<size_t>(columns), _emptyTile()));
 }
@@ -39,19 +21,8 @@ const std::shared_ptr<const Tile>& SlopedGrid::_emptyTile() {
   return empty;
 }
 
-int32_t SlopedGrid::get_tileWidth() const { return rt::toInt32(_tile.width); }
-
-int32_t SlopedGrid::get_tileHeight() const { return rt::toInt32(_tile.height); }
-
-bool SlopedGrid::checkTile(int32_t column, int32_t row) const {
-  return column >= 0 && column < columns && row >= 0 && row < rows;
-}
-
 bool SlopedGrid::toTileIndex(int32_t& column, int32_t& row) const {
-  if (usePositions) {
-    column = rt::toInt32(column / _tile.width);
-    row = rt::toInt32(row / _tile.height);
-  }
+  TileGrid::toTileIndex(column, row);
   // Only a negative tile size can take a position inside the grid outside it.
   return checkTile(column, row);
 }
@@ -86,18 +57,9 @@ std::shared_ptr<const Tile> SlopedGrid::getTile(int32_t column, int32_t row) con
 
 void SlopedGrid::setRect(int32_t column, int32_t row, int32_t width, int32_t height, TileType type,
                          double slope, double yOffset) {
-  if (usePositions) {
-    column = rt::toInt32(column / _tile.width);
-    row = rt::toInt32(row / _tile.height);
-    width = rt::toInt32(width / _tile.width);
-    height = rt::toInt32(height / _tile.height);
-  }
   // setTile ignores every position outside the grid, so the walk can skip them.
-  int64_t r0 = std::max<int64_t>(row, 0), r1 = std::min<int64_t>(int64_t{row} + height - 1, rows - 1);
-  int64_t c0 = std::max<int64_t>(column, 0), c1 = std::min<int64_t>(int64_t{column} + width - 1, columns - 1);
-  for (int64_t r = r0; r <= r1; ++r)
-    for (int64_t c = c0; c <= c1; ++c)
-      setTile(static_cast<int32_t>(c), static_cast<int32_t>(r), type, slope, yOffset);
+  forEachTileInRect(column, row, width, height,
+                    [&](int32_t c, int32_t r) { setTile(c, r, type, slope, yOffset); });
 }
 
 bool SlopedGrid::collidePointInSlope(double x1, double y1, double px, double py, const Tile& tile) const {
@@ -220,51 +182,24 @@ void SlopedGrid::drawSlope(plinth::display::Graphics& graphics, const Tile& tile
 }
 
 void SlopedGrid::debugDraw(plinth::display::Graphics& graphics, double scaleX, double scaleY) {
-  Entity& p = parentEntity();
-  int32_t cw = get_tileWidth(), ch = get_tileHeight();
-  double ox = _x + p.get_x() - CV::camera->x, oy = _y + p.get_y() - CV::camera->y;
-  int64_t startColumn = rt::toInt32(std::floor(-ox / cw)), startRow = rt::toInt32(std::floor(-oy / ch));
-  int64_t endColumn = startColumn + 1 + rt::toInt32(std::ceil(static_cast<double>(CV::width) / cw));
-  int64_t endRow = startRow + 1 + rt::toInt32(std::ceil(static_cast<double>(CV::height) / ch));
-  if (startColumn > columns || startRow > rows || endColumn < 0 || endRow < 0) return;
-  startColumn = std::max<int64_t>(startColumn, 0);
-  startRow = std::max<int64_t>(startRow, 0);
-  endColumn = std::min<int64_t>(endColumn, columns);
-  endRow = std::min<int64_t>(endRow, rows);
-  auto kindAt = [&](int64_t c, int64_t r) {
-    return data[static_cast<size_t>(r)][static_cast<size_t>(c)]->type;
+  auto open = [this](int32_t c, int32_t r) {
+    return data[static_cast<size_t>(r)][static_cast<size_t>(c)]->type == TileType::Empty;
   };
-  for (int64_t r = startRow; r < endRow; ++r) {
-    for (int64_t c = startColumn; c < endColumn; ++c) {
-      const Tile& t = *data[static_cast<size_t>(r)][static_cast<size_t>(c)];
-      double left = (ox + static_cast<double>(c) * cw) * scaleX,
-             top = (oy + static_cast<double>(r) * ch) * scaleY;
-      double w = cw * scaleX, h = ch * scaleY;
-      if (t.type == TileType::Solid) {
-        graphics.lineStyle(1, 0xFFFFFF, 0.3);
-        graphics.drawRect(left, top, w, h);
-        auto edge = [&](double ax, double ay, double bx, double by) {
-          graphics.lineStyle(1, 0x0000FF);
-          graphics.moveTo(ax, ay);
-          graphics.lineTo(bx, by);
-        };
-        if (c < columns - 1 && kindAt(c + 1, r) == TileType::Empty) edge(left + w, top, left + w, top + h);
-        if (c > 0 && kindAt(c - 1, r) == TileType::Empty) edge(left, top, left, top + h);
-        if (r < rows - 1 && kindAt(c, r + 1) == TileType::Empty) edge(left, top + h, left + w, top + h);
-        if (r > 0 && kindAt(c, r - 1) == TileType::Empty) edge(left, top, left + w, top);
-      } else if (t.type == TileType::AboveSlope || t.type == TileType::BelowSlope) {
-        drawSlope(graphics, t, static_cast<int32_t>(c), static_cast<int32_t>(r), left, top, w, h, scaleY);
-      }
-    }
-  }
+  forEachVisibleTile(scaleX, scaleY, [&](int32_t c, int32_t r, double left, double top, double w, double h) {
+    const Tile& t = *data[static_cast<size_t>(r)][static_cast<size_t>(c)];
+    if (t.type == TileType::Solid)
+      drawSolidTile(graphics, c, r, left, top, w, h, open);
+    else if (t.type == TileType::AboveSlope || t.type == TileType::BelowSlope)
+      drawSlope(graphics, t, c, r, left, top, w, h, scaleY);
+  });
 }
 
 const rt::ClassInfo& SlopedGrid::staticClassInfo() {
   static const rt::ClassInfo info(
       "com.corvel.masks.SlopedGrid", &Hitbox::staticClassInfo(), {}, [](rt::ClassInfo& c) {
-        c.addMember("usePositions", rt::fieldMember(&SlopedGrid::usePositions));
-        c.addMember("columns", rt::fieldMember(&SlopedGrid::columns));
-        c.addMember("rows", rt::fieldMember(&SlopedGrid::rows));
+        c.addMember("usePositions", rt::fieldMember<SlopedGrid, bool>(&SlopedGrid::usePositions));
+        c.addMember("columns", rt::fieldMember<SlopedGrid, int32_t>(&SlopedGrid::columns));
+        c.addMember("rows", rt::fieldMember<SlopedGrid, int32_t>(&SlopedGrid::rows));
         rt::Member tileWidth, tileHeight;
         tileWidth.get = [](rt::Object& o) { return rt::Value(static_cast<SlopedGrid&>(o).get_tileWidth()); };
         tileHeight.get = [](rt::Object& o) {

@@ -5,14 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "corvel/masks/Hitbox.hpp"
 #include "corvel/masks/Tile.hpp"
-#include "plinth/geom/Point.hpp"
-#include "plinth/geom/Rectangle.hpp"
+#include "corvel/masks/TileGrid.hpp"
 
 namespace corvel::masks {
 
-class SlopedGrid : public Hitbox {
+class SlopedGrid : public TileGrid {
   RT_CLASS
  public:
   // Any size of 0 raises "Illegal Grid, sizes cannot be 0.".
@@ -22,10 +20,6 @@ class SlopedGrid : public Hitbox {
   // The record of every tile that was never set, and of every position outside a grid.
   static const std::shared_ptr<const Tile>& _emptyTile();
 
-  // When set, tile arguments of setTile, getTile and setRect are pixels.
-  bool usePositions = false;
-  int32_t columns = 0;
-  int32_t rows = 0;
   std::vector<std::vector<std::shared_ptr<const Tile>>> data;
 
   bool collideMask(Mask& other) override;
@@ -43,30 +37,19 @@ class SlopedGrid : public Hitbox {
   virtual void setTile(int32_t column = 0, int32_t row = 0, TileType type = TileType::Solid, double slope = 0,
                        double yOffset = 0);
   virtual void clearTile(int32_t column = 0, int32_t row = 0) { setTile(column, row, TileType::Empty); }
-  virtual bool checkTile(int32_t column, int32_t row) const;
   virtual std::shared_ptr<const Tile> getTile(int32_t column = 0, int32_t row = 0) const;
   virtual void setRect(int32_t column = 0, int32_t row = 0, int32_t width = 1, int32_t height = 1,
                        TileType type = TileType::Solid, double slope = 0, double yOffset = 0);
   virtual void clearRect(int32_t column = 0, int32_t row = 0, int32_t width = 1, int32_t height = 1) {
     setRect(column, row, width, height, TileType::Empty);
   }
-  virtual int32_t get_tileWidth() const;
-  virtual int32_t get_tileHeight() const;
   // The box with top-left (opx, opy) against the tiles starting at (px, py); a
   // sloped tile is tested with the one corner that reaches furthest into it.
   virtual bool collideBox(double opx, double opy, double opw, double oph, double px, double py);
 
-  const plinth::geom::Rectangle& tile() const { return _tile; }
-
- protected:
-  plinth::geom::Rectangle _tile;
-  std::shared_ptr<plinth::geom::Rectangle> _rect;
-  std::shared_ptr<plinth::geom::Point> _point;
-  std::shared_ptr<plinth::geom::Point> _point2;
-
  private:
   // Converts pixel positions to tile indexes when usePositions is set; false
-  // when the result lies outside the grid.
+  // when the result lies outside the grid. Hides the base's conversion.
   bool toTileIndex(int32_t& column, int32_t& row) const;
   void drawSlope(plinth::display::Graphics& graphics, const Tile& tile, int32_t column, int32_t row,
                  double left, double top, double w, double h, double scaleY);
