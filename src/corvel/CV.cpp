@@ -1,7 +1,5 @@
 #include "corvel/CV.hpp"
 
-#include "corvel/debug/Console.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -10,6 +8,7 @@
 #include "corvel/Position.hpp"
 #include "corvel/Scene.hpp"
 #include "corvel/Screen.hpp"
+#include "corvel/debug/Console.hpp"
 #include "plinth/Lib.hpp"
 #include "plinth/display/BitmapData.hpp"
 #include "plinth/display/Stage.hpp"
@@ -61,19 +60,25 @@ namespace {
 
 template <class T>
 void valueStatic(rt::ClassInfo& c, const char* name, T& field) {
-  c.addStatic(name, [&field] { return rt::Value(field); },
-              [&field](const rt::Value& v) {
-                if constexpr (std::is_same_v<T, double>) field = v.toReal();
-                else if constexpr (std::is_same_v<T, int32_t>) field = v.toInt();
-                else if constexpr (std::is_same_v<T, bool>) field = v.toBool();
-                else field = v.str();
-              });
+  c.addStatic(
+      name, [&field] { return rt::Value(field); },
+      [&field](const rt::Value& v) {
+        if constexpr (std::is_same_v<T, double>)
+          field = v.toReal();
+        else if constexpr (std::is_same_v<T, int32_t>)
+          field = v.toInt();
+        else if constexpr (std::is_same_v<T, bool>)
+          field = v.toBool();
+        else
+          field = v.str();
+      });
 }
 
 template <class T>
 void objectStatic(rt::ClassInfo& c, const char* name, std::shared_ptr<T>& field) {
-  c.addStatic(name, [&field] { return rt::Value(field); },
-              [&field](const rt::Value& v) { field = rt::cast<T>(v.object()); });
+  c.addStatic(
+      name, [&field] { return rt::Value(field); },
+      [&field](const rt::Value& v) { field = rt::cast<T>(v.object()); });
 }
 
 template <class T>
@@ -104,8 +109,9 @@ void addMembersByName(rt::ClassInfo& c) {
   c.addStatic("stage", [] { return linkValue(CV::stage); });
   c.addStatic("engine", [] { return linkValue(CV::engineDisplay()); });
   valueStatic(c, "focused", CV::focused);
-  c.addStatic("fullscreen", [] { return rt::Value(CV::get_fullscreen()); },
-              [](const rt::Value& v) { CV::set_fullscreen(v.toBool()); });
+  c.addStatic(
+      "fullscreen", [] { return rt::Value(CV::get_fullscreen()); },
+      [](const rt::Value& v) { CV::set_fullscreen(v.toBool()); });
 
   valueStatic(c, "elapsed", CV::elapsed);
   valueStatic(c, "rate", CV::rate);
@@ -119,23 +125,27 @@ void addMembersByName(rt::ClassInfo& c) {
   valueStatic(c, "_time", CV::_time);
   c.addStatic("time", {}, [](const rt::Value& v) { CV::set_time(v.toReal()); });
 
-  c.addStatic("scene", [] { return rt::Value(CV::get_scene()); },
-              [](const rt::Value& v) { CV::set_scene(sceneOf(v)); });
-  c.addStatic("world", [] { return rt::Value(CV::get_world()); },
-              [](const rt::Value& v) { CV::set_world(sceneOf(v)); });
+  c.addStatic(
+      "scene", [] { return rt::Value(CV::get_scene()); },
+      [](const rt::Value& v) { CV::set_scene(sceneOf(v)); });
+  c.addStatic(
+      "world", [] { return rt::Value(CV::get_world()); },
+      [](const rt::Value& v) { CV::set_world(sceneOf(v)); });
   objectStatic(c, "camera", CV::camera);
   objectStatic(c, "tweener", CV::tweener);
   valueStatic(c, "defaultFont", CV::defaultFont);
 
-  c.addStatic("volume", [] { return rt::Value(CV::get_volume()); },
-              [](const rt::Value& v) { CV::set_volume(v.toReal()); });
-  c.addStatic("pan", [] { return rt::Value(CV::get_pan()); },
-              [](const rt::Value& v) { CV::set_pan(v.toReal()); });
+  c.addStatic(
+      "volume", [] { return rt::Value(CV::get_volume()); },
+      [](const rt::Value& v) { CV::set_volume(v.toReal()); });
+  c.addStatic(
+      "pan", [] { return rt::Value(CV::get_pan()); }, [](const rt::Value& v) { CV::set_pan(v.toReal()); });
   valueStatic(c, "_volume", CV::_volume);
   valueStatic(c, "_pan", CV::_pan);
 
-  c.addStatic("randomSeed", [] { return rt::Value(CV::randomSeed); },
-              [](const rt::Value& v) { CV::set_randomSeed(v.toInt()); });
+  c.addStatic(
+      "randomSeed", [] { return rt::Value(CV::randomSeed); },
+      [](const rt::Value& v) { CV::set_randomSeed(v.toInt()); });
   valueStatic(c, "_seed", CV::_seed);
   c.addStatic("random", [] { return rt::Value(CV::get_random()); });
 
@@ -162,8 +172,10 @@ double CV::get_RAD() { return std::numbers::pi / -180; }
 
 RenderMode CV::set_renderMode(RenderMode value) {
   renderMode = value;
-  if (screen) screen->init();
-  else screen = std::make_shared<Screen>();
+  if (screen)
+    screen->init();
+  else
+    screen = std::make_shared<Screen>();
   return value;
 }
 
@@ -270,7 +282,8 @@ double CV::distanceSquared(double x1, double y1, double x2, double y2) {
   return (x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1);
 }
 
-double CV::distanceRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2, double h2) {
+double CV::distanceRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2,
+                         double h2) {
   if (x1 < x2 + w2 && x2 < x1 + w1) {
     if (y1 < y2 + h2 && y2 < y1 + h1) return 0;
     return y1 > y2 ? y1 - (y2 + h2) : y2 - (y1 + h1);
@@ -374,13 +387,26 @@ int32_t CV::getColorHSV(double h, double s, double v) {
   double t = v * (1 - (1 - f) * s);
   double r, g, b;
   switch (hi) {
-    case 0: r = v, g = t, b = p; break;
-    case 1: r = q, g = v, b = p; break;
-    case 2: r = p, g = v, b = t; break;
-    case 3: r = p, g = q, b = v; break;
-    case 4: r = t, g = p, b = v; break;
-    case 5: r = v, g = p, b = q; break;
-    default: return 0;
+    case 0:
+      r = v, g = t, b = p;
+      break;
+    case 1:
+      r = q, g = v, b = p;
+      break;
+    case 2:
+      r = p, g = v, b = t;
+      break;
+    case 3:
+      r = p, g = q, b = v;
+      break;
+    case 4:
+      r = t, g = p, b = v;
+      break;
+    case 5:
+      r = v, g = p, b = q;
+      break;
+    default:
+      return 0;
   }
   return packRGB(rt::toInt32(r * 255), rt::toInt32(g * 255), rt::toInt32(b * 255));
 }
@@ -390,9 +416,12 @@ double CV::getColorHue(int32_t color) {
   int32_t max = std::max({r, g, b}), min = std::min({r, g, b});
   if (max == min) return 0;
   double hue;
-  if (r == max) hue = std::fmod((g - b) * 60 / static_cast<double>(r - min) + 360, 360);
-  else if (g == max) hue = (b - r) * 60 / static_cast<double>(g - min) + 120;
-  else hue = (r - g) * 60 / static_cast<double>(b - min) + 240;
+  if (r == max)
+    hue = std::fmod((g - b) * 60 / static_cast<double>(r - min) + 360, 360);
+  else if (g == max)
+    hue = (b - r) * 60 / static_cast<double>(g - min) + 120;
+  else
+    hue = (r - g) * 60 / static_cast<double>(b - min) + 240;
   return hue / 360;
 }
 
@@ -428,7 +457,9 @@ std::vector<int32_t> CV::frames(int32_t from, int32_t to, int32_t skip) {
   return out;
 }
 
-std::shared_ptr<plinth::display::BitmapData> CV::getBitmap(const std::string& source) { return _bitmap.get(source); }
+std::shared_ptr<plinth::display::BitmapData> CV::getBitmap(const std::string& source) {
+  return _bitmap.get(source);
+}
 
 void CV::overwriteBitmapCache(const std::string& source, std::shared_ptr<plinth::display::BitmapData> data) {
   _bitmap.overwrite(source, std::move(data));

@@ -127,7 +127,9 @@ class CV {
   // The engine as a display object; none before the engine exists.
   static plinth::display::DisplayObject* engineDisplay();
   static std::shared_ptr<Scene> get_world() { return get_scene(); }
-  static std::shared_ptr<Scene> set_world(std::shared_ptr<Scene> value) { return set_scene(std::move(value)); }
+  static std::shared_ptr<Scene> set_world(std::shared_ptr<Scene> value) {
+    return set_scene(std::move(value));
+  }
   static inline std::shared_ptr<plinth::geom::Point> camera = std::make_shared<plinth::geom::Point>();
   static inline std::shared_ptr<Tweener> tweener = std::make_shared<Tweener>();
   static inline std::string defaultFont = "font/04B_03__.ttf";
@@ -156,8 +158,8 @@ class CV {
     return values[static_cast<size_t>(rand(static_cast<int32_t>(values.size())))];
   }
   template <class T, class... Rest>
-    requires(!detail::IsVector<std::decay_t<T>>::value)
-  static std::decay_t<T> choose(T&& first, Rest&&... rest) {
+  requires(!detail::IsVector<std::decay_t<T>>::value) static std::decay_t<T> choose(T&& first,
+                                                                                    Rest&&... rest) {
     std::vector<std::decay_t<T>> all{std::forward<T>(first), std::decay_t<T>(std::forward<Rest>(rest))...};
     return choose(all);
   }
@@ -176,13 +178,15 @@ class CV {
   static double approach(double value, double target, double amount);
   static double lerp(double a, double b, double t = 1);
   static double clamp(double value, double min, double max);
-  static void clampInRect(rt::Object& object, double x, double y, double width, double height, double inset = 0);
+  static void clampInRect(rt::Object& object, double x, double y, double width, double height,
+                          double inset = 0);
   static double scale(double value, double min, double max, double min2, double max2);
   static double scaleClamp(double value, double min, double max, double min2, double max2);
   static double round(double num, int32_t precision);
   static double distance(double x1, double y1, double x2 = 0, double y2 = 0);
   static double distanceSquared(double x1, double y1, double x2 = 0, double y2 = 0);
-  static double distanceRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2, double h2);
+  static double distanceRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2,
+                              double h2);
   static double distanceRectPoint(double px, double py, double rx, double ry, double rw, double rh);
   static double angle(double x1, double y1, double x2, double y2);
   static void angleXY(rt::Object& object, double angle, double length = 1, double x = 0, double y = 0);
@@ -245,9 +249,12 @@ class CV {
     while (hi >= lo) {
       mid = lo + (hi - lo) / 2;
       c = compare(list[static_cast<size_t>(mid)], key);
-      if (c > 0) hi = mid - 1;
-      else if (c < 0) lo = mid + 1;
-      else return;
+      if (c > 0)
+        hi = mid - 1;
+      else if (c < 0)
+        lo = mid + 1;
+      else
+        return;
     }
     int32_t at = list.empty() ? 0 : (c > 0 ? mid : mid + 1);
     list.insert(list.begin() + at, T(key));
@@ -256,12 +263,14 @@ class CV {
 
   // Bitmap cache, loading without the platform's own cache.
   static inline BitmapCache<plinth::display::BitmapData> _bitmap{detail::loadBitmapUncached,
-                                                                  detail::disposeBitmapData};
+                                                                 detail::disposeBitmapData};
   static std::shared_ptr<plinth::display::BitmapData> getBitmap(const std::string& source);
-  static void overwriteBitmapCache(const std::string& source, std::shared_ptr<plinth::display::BitmapData> data);
+  static void overwriteBitmapCache(const std::string& source,
+                                   std::shared_ptr<plinth::display::BitmapData> data);
   static bool removeBitmap(const std::string& source);
   static std::shared_ptr<plinth::display::BitmapData> createBitmap(int32_t width, int32_t height,
-                                                                   bool transparent = false, int32_t color = 0);
+                                                                   bool transparent = false,
+                                                                   int32_t color = 0);
 
   // Tween shortcuts on CV::tweener (or the given owner).
   static std::shared_ptr<tweens::misc::Alarm> alarm(double delay, plinth::events::Listener complete,
@@ -270,8 +279,9 @@ class CV {
   // Moves object's fields named in the record `values` to their targets over
   // duration seconds. With a delay, an alarm starts the tween later and the
   // result is none.
-  static std::shared_ptr<tweens::misc::MultiVarTween> tween(std::shared_ptr<rt::Object> object, rt::Value values,
-                                                            double duration, TweenOptions options = {});
+  static std::shared_ptr<tweens::misc::MultiVarTween> tween(std::shared_ptr<rt::Object> object,
+                                                            rt::Value values, double duration,
+                                                            TweenOptions options = {});
 
   // The debug console exists only once `console` has been read; log and watch
   // forward to it only then.
@@ -280,8 +290,7 @@ class CV {
   static bool consoleEnabled() { return _console != nullptr; }
   static void log(const std::vector<rt::Value>& values);
   template <class... A>
-    requires(std::is_constructible_v<rt::Value, A &&> && ...)
-  static void log(A&&... values) {
+  requires(std::is_constructible_v<rt::Value, A&&>&&...) static void log(A&&... values) {
     log(std::vector<rt::Value>{rt::Value(std::forward<A>(values))...});
   }
   static void watch(const std::vector<std::string>& names);

@@ -17,7 +17,8 @@ void disposeBitmapData(plinth::display::BitmapData& bitmap) { bitmap.dispose(); 
 
 std::shared_ptr<plinth::display::BitmapData> CV::createBitmap(int32_t width, int32_t height, bool transparent,
                                                               int32_t color) {
-  return std::make_shared<plinth::display::BitmapData>(width, height, transparent, static_cast<uint32_t>(color));
+  return std::make_shared<plinth::display::BitmapData>(width, height, transparent,
+                                                       static_cast<uint32_t>(color));
 }
 
 }  // namespace corvel

@@ -27,9 +27,10 @@ const rt::ClassInfo& Engine::staticClassInfo() {
         c.addMember("maxElapsed", rt::fieldMember(&Engine::maxElapsed));
         c.addMember("maxFrameSkip", rt::fieldMember(&Engine::maxFrameSkip));
         c.addMember("tickRate", rt::fieldMember(&Engine::tickRate));
-        c.addMember("scene", rt::propertyMember<Engine>(
-                                 [](Engine& e) { return e.get_scene(); },
-                                 [](Engine& e, const rt::Value& v) { e.set_scene(rt::cast<Scene>(v.object())); }));
+        c.addMember("scene", rt::propertyMember<Engine>([](Engine& e) { return e.get_scene(); },
+                                                        [](Engine& e, const rt::Value& v) {
+                                                          e.set_scene(rt::cast<Scene>(v.object()));
+                                                        }));
       });
   return info;
 }

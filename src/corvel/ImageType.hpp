@@ -20,8 +20,8 @@ namespace corvel {
 
 class ImageType {
  public:
-  using Type = ds::Either<std::shared_ptr<plinth::display::BitmapData>,
-                          std::shared_ptr<graphics::atlas::AtlasRegion>>;
+  using Type =
+      ds::Either<std::shared_ptr<plinth::display::BitmapData>, std::shared_ptr<graphics::atlas::AtlasRegion>>;
   static constexpr const char* kNoImage = "no image asset named ";
 
   ImageType(Type type) : type_(std::move(type)) {}
@@ -29,7 +29,8 @@ class ImageType {
   ImageType(const char* id) : ImageType(fromString(id)) {}
   ImageType(const std::shared_ptr<plinth::display::BitmapData>& bitmap) : ImageType(fromBitmapData(bitmap)) {}
   ImageType(const std::shared_ptr<graphics::atlas::TileAtlas>& atlas) : ImageType(fromTileAtlas(atlas)) {}
-  ImageType(const std::shared_ptr<graphics::atlas::AtlasRegion>& region) : ImageType(fromAtlasRegion(region)) {}
+  ImageType(const std::shared_ptr<graphics::atlas::AtlasRegion>& region)
+      : ImageType(fromAtlasRegion(region)) {}
 
   static ImageType _new(Type value) { return ImageType(std::move(value)); }
   static const Type& get_type(const ImageType& value) { return value.type_; }

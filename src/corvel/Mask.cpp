@@ -32,9 +32,7 @@ Entity* Mask::set_parent(Entity* value) {
   return value;
 }
 
-Entity& Mask::parentEntity() const {
-  return _parent && !_parentLife.expired() ? *_parent : Entity::_EMPTY();
-}
+Entity& Mask::parentEntity() const { return _parent && !_parentLife.expired() ? *_parent : Entity::_EMPTY(); }
 
 bool Mask::collide(Mask& other) {
   auto mine = _check.find(other.classInfo().name());
@@ -61,8 +59,8 @@ bool Mask::collideMasklist(masks::Masklist& other) { return other.collide(*this)
 
 void Mask::debugDraw(plinth::display::Graphics&, double, double) {}
 
-void Mask::projectCorners(const plinth::geom::Point& axis, double left, double top, double right, double bottom,
-                          math::Projection& projection) {
+void Mask::projectCorners(const plinth::geom::Point& axis, double left, double top, double right,
+                          double bottom, math::Projection& projection) {
   const double xs[4] = {left, right, left, right};
   const double ys[4] = {top, top, bottom, bottom};
   double lo = std::numeric_limits<double>::infinity(), hi = -lo;
@@ -82,17 +80,19 @@ void Mask::project(const plinth::geom::Point& axis, math::Projection& projection
 }
 
 const rt::ClassInfo& Mask::staticClassInfo() {
-  static const rt::ClassInfo info("com.corvel.Mask", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
-    rt::Member parent;
-    parent.get = [](rt::Object& o) {
-      Entity* p = static_cast<Mask&>(o).get_parent();
-      return p ? rt::Value(std::static_pointer_cast<rt::Object>(p->weak_from_this().lock())) : rt::Value();
-    };
-    parent.set = [](rt::Object& o, const rt::Value& v) {
-      static_cast<Mask&>(o).set_parent(v.isObject() ? rt::cast<Entity>(v.object()).get() : nullptr);
-    };
-    c.addMember("parent", parent);
-  });
+  static const rt::ClassInfo info(
+      "com.corvel.Mask", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        rt::Member parent;
+        parent.get = [](rt::Object& o) {
+          Entity* p = static_cast<Mask&>(o).get_parent();
+          return p ? rt::Value(std::static_pointer_cast<rt::Object>(p->weak_from_this().lock()))
+                   : rt::Value();
+        };
+        parent.set = [](rt::Object& o, const rt::Value& v) {
+          static_cast<Mask&>(o).set_parent(v.isObject() ? rt::cast<Entity>(v.object()).get() : nullptr);
+        };
+        c.addMember("parent", parent);
+      });
   return info;
 }
 

@@ -64,8 +64,8 @@ class Mask : public rt::Object {
 
  protected:
   // Min and max of the four corners' dot products with the axis, written into projection.
-  static void projectCorners(const plinth::geom::Point& axis, double left, double top, double right, double bottom,
-                             math::Projection& projection);
+  static void projectCorners(const plinth::geom::Point& axis, double left, double top, double right,
+                             double bottom, math::Projection& projection);
 
   std::unordered_map<std::string, std::function<bool(Mask&)>> _check;
   Entity* _parent = nullptr;  // null stands for the parentless entity

@@ -23,7 +23,8 @@ TileType TileType::fromTileAtlas(const std::shared_ptr<graphics::atlas::TileAtla
 
 TileType TileType::fromBitmapData(const std::shared_ptr<plinth::display::BitmapData>& bitmap) {
   if (detail::hardwareMode())
-    return Type::Right(std::make_shared<graphics::atlas::TileAtlas>(graphics::atlas::AtlasData::create(bitmap)));
+    return Type::Right(
+        std::make_shared<graphics::atlas::TileAtlas>(graphics::atlas::AtlasData::create(bitmap)));
   return Type::Left(bitmap);
 }
 

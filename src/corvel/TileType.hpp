@@ -18,8 +18,8 @@ namespace corvel {
 
 class TileType {
  public:
-  using Type = ds::Either<std::shared_ptr<plinth::display::BitmapData>,
-                          std::shared_ptr<graphics::atlas::TileAtlas>>;
+  using Type =
+      ds::Either<std::shared_ptr<plinth::display::BitmapData>, std::shared_ptr<graphics::atlas::TileAtlas>>;
 
   TileType(Type type) : type_(std::move(type)) {}
   TileType(const std::string& id) : TileType(fromString(id)) {}

@@ -16,13 +16,16 @@ const rt::ClassInfo& Tween::staticClassInfo() {
         c.addMember("_time", rt::fieldMember(&Tween::_time));
         c.addMember("_target", rt::fieldMember(&Tween::_target));
         c.addMember("_finish", rt::fieldMember(&Tween::_finish));
-        c.addMember("percent", rt::propertyMember<Tween>([](Tween& t) { return t.get_percent(); },
-                                                         [](Tween& t, const rt::Value& v) { t.set_percent(v.toReal()); }));
+        c.addMember("percent", rt::propertyMember<Tween>(
+                                   [](Tween& t) { return t.get_percent(); },
+                                   [](Tween& t, const rt::Value& v) { t.set_percent(v.toReal()); }));
         rt::Member scale;
         scale.get = [](rt::Object& o) { return rt::Value(static_cast<Tween&>(o).get_scale()); };
         c.addMember("scale", scale);
         rt::Member type;
-        type.get = [](rt::Object& o) { return rt::Value(static_cast<int32_t>(static_cast<Tween&>(o)._type)); };
+        type.get = [](rt::Object& o) {
+          return rt::Value(static_cast<int32_t>(static_cast<Tween&>(o)._type));
+        };
         type.plainGet = type.get;
         c.addMember("_type", type);
         // The links are the owner's to change; by name they can only be read.
@@ -60,8 +63,10 @@ void Tween::dispatchTweenEvent(const char* type) {
 }
 
 void Tween::update() {
-  if (CV::fixed) _time += 1;
-  else _time += CV::elapsed;
+  if (CV::fixed)
+    _time += 1;
+  else
+    _time += CV::elapsed;
   _t = _time / _target;
   if (_ease && _t > 0 && _t < 1) _t = _ease(_t);
   if (_time >= _target) {

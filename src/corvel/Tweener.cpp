@@ -52,8 +52,10 @@ std::shared_ptr<Tween> Tweener::removeTween(const std::shared_ptr<Tween>& tween)
   // a neighbour's `_next`), and the list may hold the last reference.
   std::shared_ptr<Tween> t = tween;
   if (t->_next) t->_next->_prev = t->_prev;
-  if (t->_prev) t->_prev->_next = t->_next;
-  else _tween = t->_next;
+  if (t->_prev)
+    t->_prev->_next = t->_next;
+  else
+    _tween = t->_next;
   t->_prev = nullptr;
   t->_next = nullptr;
   t->_parent = nullptr;

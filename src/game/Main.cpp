@@ -57,7 +57,8 @@ void addStaticField(rt::ClassInfo& c, const char* name, T* field) {
 const rt::ClassInfo& Main::staticClassInfo() {
   static const rt::ClassInfo info("Main", &engine::KEngine::staticClassInfo(), {}, [](rt::ClassInfo& c) {
     // The colours are reached by name (a menu button names the one it takes).
-    for (const char* name : {"bkgColor", "platformColor", "scoreColor", "playerColor", "revealColor", "titreColor"})
+    for (const char* name :
+         {"bkgColor", "platformColor", "scoreColor", "playerColor", "revealColor", "titreColor"})
       addStaticField(c, name, colorField(name));
     addStaticField(c, "curStyle", &curStyle);
     addStaticField(c, "isPaused", &isPaused);

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "plinth/display/LoaderInfo.hpp"
 #include "plinth/LibState.hpp"
+#include "plinth/display/LoaderInfo.hpp"
 #include "plinth/sdl/SdlWindow.hpp"
 #include "rt/Error.hpp"
 
@@ -39,8 +39,8 @@ void Lib::createHeadless(const std::function<void()>& onReady, int width, int he
   guard(onReady);
 }
 
-void Lib::create(const std::function<void()>& onReady, int width, int height, double frameRate, uint32_t color,
-                 int flags, const std::string& title) {
+void Lib::create(const std::function<void()>& onReady, int width, int height, double frameRate,
+                 uint32_t color, int flags, const std::string& title) {
   LibState& s = LibState::get();
   s.request = WindowRequest{width, height, frameRate, color, flags, title};
   s.quitRequested = false;

@@ -62,8 +62,8 @@ class Lib {
 
   // Without a window: makes the stage and root and calls onReady, for tests
   // that drive frames by hand through stage().enterFrame().
-  static void createHeadless(const std::function<void()>& onReady, int width, int height, double frameRate = 60,
-                             uint32_t color = 0xFFFFFF);
+  static void createHeadless(const std::function<void()>& onReady, int width, int height,
+                             double frameRate = 60, uint32_t color = 0xFFFFFF);
   // Drops the stage and root (tests).
   static void reset();
 

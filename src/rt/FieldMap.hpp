@@ -30,9 +30,7 @@ class FieldMap {
       if (it->first == name) return it;
     return entries_.end();
   }
-  const_iterator find(const std::string& name) const {
-    return const_cast<FieldMap*>(this)->find(name);
-  }
+  const_iterator find(const std::string& name) const { return const_cast<FieldMap*>(this)->find(name); }
   size_t count(const std::string& name) const { return find(name) == end() ? 0 : 1; }
   bool erase(const std::string& name) {
     auto it = find(name);

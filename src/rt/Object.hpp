@@ -28,9 +28,9 @@ class Object;
 enum class Access { Property, Plain };
 
 struct Member {
-  std::function<Value(Object&)> get;                 // accessor (property mode)
-  std::function<void(Object&, const Value&)> set;    // accessor (property mode); empty: read-only
-  std::function<Value(Object&)> plainGet;            // own storage; empty: no storage
+  std::function<Value(Object&)> get;               // accessor (property mode)
+  std::function<void(Object&, const Value&)> set;  // accessor (property mode); empty: read-only
+  std::function<Value(Object&)> plainGet;          // own storage; empty: no storage
   std::function<void(Object&, const Value&)> plainSet;
 };
 
@@ -99,9 +99,9 @@ class Object : public std::enable_shared_from_this<Object> {
 };
 
 // Declares a class's run-time class value. The .cpp defines staticClassInfo().
-#define RT_CLASS                                                             \
- public:                                                                     \
-  static const ::rt::ClassInfo& staticClassInfo();                           \
+#define RT_CLASS                                   \
+ public:                                           \
+  static const ::rt::ClassInfo& staticClassInfo(); \
   const ::rt::ClassInfo& classInfo() const override { return staticClassInfo(); }
 
 // An anonymous object: any field can be written and is then read back.
@@ -125,10 +125,14 @@ template <class C, class T>
 Member fieldMember(T C::*field) {
   auto get = [field](Object& o) { return Value(static_cast<C&>(o).*field); };
   auto set = [field](Object& o, const Value& v) {
-    if constexpr (std::is_same_v<T, double>) static_cast<C&>(o).*field = v.toReal();
-    else if constexpr (std::is_same_v<T, int32_t>) static_cast<C&>(o).*field = v.toInt();
-    else if constexpr (std::is_same_v<T, bool>) static_cast<C&>(o).*field = v.toBool();
-    else if constexpr (std::is_same_v<T, std::string>) static_cast<C&>(o).*field = v.str();
+    if constexpr (std::is_same_v<T, double>)
+      static_cast<C&>(o).*field = v.toReal();
+    else if constexpr (std::is_same_v<T, int32_t>)
+      static_cast<C&>(o).*field = v.toInt();
+    else if constexpr (std::is_same_v<T, bool>)
+      static_cast<C&>(o).*field = v.toBool();
+    else if constexpr (std::is_same_v<T, std::string>)
+      static_cast<C&>(o).*field = v.str();
   };
   return Member{get, set, get, set};
 }

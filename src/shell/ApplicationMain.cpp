@@ -46,13 +46,14 @@ void addStatic(rt::ClassInfo& c, const char* name, T& storage) {
 }  // namespace
 
 const rt::ClassInfo& ApplicationMain::staticClassInfo() {
-  static const rt::ClassInfo info("ApplicationMain", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
-    addStatic(c, "barA", barA);
-    addStatic(c, "barB", barB);
-    addStatic(c, "container", container);
-    addStatic(c, "forceWidth", forceWidth);
-    addStatic(c, "forceHeight", forceHeight);
-  });
+  static const rt::ClassInfo info("ApplicationMain", &rt::Object::staticClassInfo(), {},
+                                  [](rt::ClassInfo& c) {
+                                    addStatic(c, "barA", barA);
+                                    addStatic(c, "barB", barB);
+                                    addStatic(c, "container", container);
+                                    addStatic(c, "forceWidth", forceWidth);
+                                    addStatic(c, "forceHeight", forceHeight);
+                                  });
   return info;
 }
 
@@ -75,6 +76,7 @@ int ApplicationMain::run() {
 
 void ApplicationMain::main() {
   plinth::Lib::setPackage("Orlen K.", "Brimvex-0.8.5", "com.orlenk.brimvex", "0.8.5");
-  int flags = plinth::Lib::RESIZABLE | plinth::Lib::HARDWARE | plinth::Lib::VSYNC | plinth::Lib::ALLOW_SHADERS;
+  int flags =
+      plinth::Lib::RESIZABLE | plinth::Lib::HARDWARE | plinth::Lib::VSYNC | plinth::Lib::ALLOW_SHADERS;
   plinth::Lib::create(onWindowReady, 1200, 700, 60.0, 0xFFFFFF, flags, "Brimvex !");
 }

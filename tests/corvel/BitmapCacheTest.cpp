@@ -1,8 +1,8 @@
-#include "corvel/BitmapCache.hpp"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "corvel/BitmapCache.hpp"
 
 namespace {
 

@@ -1,12 +1,11 @@
-#include "corvel/CV.hpp"
-#include "corvel/debug/Console.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
+#include "corvel/CV.hpp"
 #include "corvel/Screen.hpp"
+#include "corvel/debug/Console.hpp"
 #include "corvel/tweens/misc/Alarm.hpp"
 #include "corvel/tweens/misc/MultiVarTween.hpp"
 #include "plinth/geom/Point.hpp"
@@ -22,7 +21,6 @@ class CVTest : public ::testing::Test {
   void SetUp() override { CV::initStatics(); }
   void TearDown() override { CV::initStatics(); }
 };
-
 
 TEST_F(CVTest, DefaultsBeforeAnEngine) {
   EXPECT_FALSE(CV::renderMode.has_value());
@@ -76,7 +74,9 @@ TEST_F(CVTest, UnseededGeneratorDrawsZero) {
 }
 
 TEST_F(CVTest, SeedIsClampedToTheGeneratorRange) {
-  struct Case { int32_t in, out; } cases[] = {{0, 1}, {-5, 1}, {2147483647, 2147483646}, {42, 42}};
+  struct Case {
+    int32_t in, out;
+  } cases[] = {{0, 1}, {-5, 1}, {2147483647, 2147483646}, {42, 42}};
   for (auto c : cases) {
     EXPECT_EQ(CV::set_randomSeed(c.in), c.out) << c.in;
     EXPECT_EQ(CV::randomSeed, c.out);
@@ -97,8 +97,10 @@ TEST_F(CVTest, ChoosePicksOneAndRefusesEmptyLists) {
   int picked = CV::choose(std::vector<int>{1, 2, 3});
   EXPECT_TRUE(picked >= 1 && picked <= 3);
   int32_t seed = CV::_seed;
-  EXPECT_EQ(testing_support::errorText([] { CV::choose(std::vector<int>{}); }), "Can't choose a random element on an empty array");
-  EXPECT_EQ(testing_support::errorText([] { CV::choose(); }), "Can't choose a random element on an empty array");
+  EXPECT_EQ(testing_support::errorText([] { CV::choose(std::vector<int>{}); }),
+            "Can't choose a random element on an empty array");
+  EXPECT_EQ(testing_support::errorText([] { CV::choose(); }),
+            "Can't choose a random element on an empty array");
   EXPECT_EQ(CV::_seed, seed);  // no draw for a refused choice
 }
 
@@ -386,7 +388,8 @@ TEST_F(CVTest, MembersByNameRunTheirAccessors) {
   EXPECT_EQ(cv.getStatic("NUMBER_MAX_VALUE").toReal(), 1.79e308);
   EXPECT_TRUE(cv.getStatic("engine").isNull());
   EXPECT_THROW(cv.getStatic("scene"), rt::Error);  // forwards to an engine not yet made
-  EXPECT_EQ(testing_support::errorText([&] { cv.setStatic("camera", cv.getStatic("rect")); }), "Invalid Cast");
+  EXPECT_EQ(testing_support::errorText([&] { cv.setStatic("camera", cv.getStatic("rect")); }),
+            "Invalid Cast");
 }
 
 TEST_F(CVTest, ClassValueRunsInitStatics) {

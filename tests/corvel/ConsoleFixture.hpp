@@ -29,7 +29,9 @@
 
 namespace console_test {
 
-inline std::filesystem::path repoAssets() { return std::filesystem::path(__FILE__).parent_path() / "../../assets"; }
+inline std::filesystem::path repoAssets() {
+  return std::filesystem::path(__FILE__).parent_path() / "../../assets";
+}
 
 // The console's images and the engine's pixel font; images named in `failing` are missing.
 class ConsoleAssets : public plinth::AssetLibrary {
@@ -114,9 +116,9 @@ class ConsoleFixture : public ::testing::Test {
   // Letters need the character they type, or they read as native keys.
   static void key(int32_t code, bool down) {
     int32_t charCode = code >= 65 && code <= 90 ? code + 32 : 0;
-    plinth::events::KeyboardEvent e(down ? plinth::events::KeyboardEvent::KEY_DOWN
-                                         : plinth::events::KeyboardEvent::KEY_UP,
-                                    code, charCode);
+    plinth::events::KeyboardEvent e(
+        down ? plinth::events::KeyboardEvent::KEY_DOWN : plinth::events::KeyboardEvent::KEY_UP, code,
+        charCode);
     stage().dispatchEvent(e);
   }
   // Down in one frame, up before the next.
@@ -134,8 +136,8 @@ class ConsoleFixture : public ::testing::Test {
   static void button(double x, double y, bool down) {
     stage().mouseStageX = x;
     stage().mouseStageY = y;
-    plinth::events::MouseEvent e(down ? plinth::events::MouseEvent::MOUSE_DOWN : plinth::events::MouseEvent::MOUSE_UP,
-                                 x, y);
+    plinth::events::MouseEvent e(
+        down ? plinth::events::MouseEvent::MOUSE_DOWN : plinth::events::MouseEvent::MOUSE_UP, x, y);
     stage().dispatchEvent(e);
   }
   // A press at one point and a release at another, each in its own frame.

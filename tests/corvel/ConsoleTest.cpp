@@ -81,7 +81,8 @@ TEST_F(ConsoleTest, TheLayoutIsWideFrom420Pixels) {
     EXPECT_EQ(console->_fpsInfo->parent() != nullptr, c.timingShown) << c.width;
     EXPECT_EQ(*console->_logReadText1->get_defaultTextFormat()->size, c.logSize) << c.width;
     EXPECT_EQ(console->_logLines, c.logLines) << c.width;
-    EXPECT_EQ(console->_butRead->x, c.width == 419 ? 180 : 195 + std::trunc((c.width - 100 - 195) * 0.5) - 30);
+    EXPECT_EQ(console->_butRead->x,
+              c.width == 419 ? 180 : 195 + std::trunc((c.width - 100 - 195) * 0.5) - 30);
   }
 }
 
@@ -102,8 +103,8 @@ TEST_F(ConsoleTest, TheExpandedLogShowsAWindowOfLinesByScrollPosition) {
     double scroll;
     std::string first, last;
   };
-  for (Case c : {Case{0, "0", "32"}, Case{1, "67", "99"}, Case{0.5, "34", "66"}, Case{std::nan(""), "0", "32"},
-                 Case{7, "67", "99"}}) {
+  for (Case c : {Case{0, "0", "32"}, Case{1, "67", "99"}, Case{0.5, "34", "66"},
+                 Case{std::nan(""), "0", "32"}, Case{7, "67", "99"}}) {
     console->_logScroll = c.scroll;
     EXPECT_EQ(shown(), std::make_pair(c.first, c.last)) << c.scroll;
   }
@@ -161,7 +162,8 @@ TEST_F(ConsoleTest, TheDebugTextShowsTheWatchedFieldsOfOneSelectedEntity) {
   console->SELECT_LIST = {e};
   console->updateDebugRead();
   std::string text = console->_debReadText1->get_text();
-  EXPECT_NE(text.find("Camera: 0, 0\n\n- com.corvel.Entity -\n\nx: 10.5\ny: 200\nlayer: 0\ntype: "), std::string::npos)
+  EXPECT_NE(text.find("Camera: 0, 0\n\n- com.corvel.Entity -\n\nx: 10.5\ny: 200\nlayer: 0\ntype: "),
+            std::string::npos)
       << text;
   console->SELECT_LIST = {e, f};
   console->updateDebugRead();
@@ -337,7 +339,8 @@ TEST_F(ConsoleTest, EntityFramesUseTheirColoursAndMasksFollowDebugDraw) {
   EXPECT_EQ(circles[0].radius, 3);
   EXPECT_EQ(circles[0].x, 100);
   console->set_debugDraw(false);
-  for (auto& s : commandsOf<Graphics::LineStyle>(*console->_entScreen->graphics)) EXPECT_NE(s.color, 0x0000FFu);
+  for (auto& s : commandsOf<Graphics::LineStyle>(*console->_entScreen->graphics))
+    EXPECT_NE(s.color, 0x0000FFu);
 }
 
 TEST_F(ConsoleTest, TraceCaptureSendsTraceLinesToTheLogOnlyWhenAskedFor) {

@@ -1,11 +1,10 @@
-#include "corvel/graphics/Image.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "corvel/CV.hpp"
 #include "corvel/Screen.hpp"
+#include "corvel/graphics/Image.hpp"
 #include "corvel/graphics/atlas/Atlas.hpp"
 #include "corvel/graphics/atlas/AtlasData.hpp"
 #include "corvel/graphics/atlas/AtlasRegion.hpp"

@@ -1,11 +1,10 @@
-#include "corvel/Screen.hpp"
-#include "corvel/graphics/Image.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "corvel/CV.hpp"
+#include "corvel/Screen.hpp"
+#include "corvel/graphics/Image.hpp"
 #include "plinth/display/Bitmap.hpp"
 #include "plinth/display/Stage.hpp"
 #include "plinth/geom/Rectangle.hpp"
@@ -62,8 +61,12 @@ TEST_F(ScreenTest, SpriteCarriesTheScreenMatrix) {
   screen->set_angle(30);
   plinth::geom::Matrix expected = *screen->_matrix;
   plinth::geom::Matrix actual = screen->_sprite->localMatrix();
-  for (auto [e, a] : {std::pair{expected.a, actual.a}, {expected.b, actual.b}, {expected.c, actual.c},
-                      {expected.d, actual.d}, {expected.tx, actual.tx}, {expected.ty, actual.ty}})
+  for (auto [e, a] : {std::pair{expected.a, actual.a},
+                      {expected.b, actual.b},
+                      {expected.c, actual.c},
+                      {expected.d, actual.d},
+                      {expected.tx, actual.tx},
+                      {expected.ty, actual.ty}})
     EXPECT_NEAR(e, a, 1e-9);
   // The pivot stays where it is on screen, offset by x and y.
   EXPECT_NEAR(expected.transformX(10, 5), 3 + 10 * 2, 1e-9);

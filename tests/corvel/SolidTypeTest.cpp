@@ -1,8 +1,8 @@
-#include "corvel/SolidType.hpp"
-
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include "corvel/SolidType.hpp"
 
 namespace {
 

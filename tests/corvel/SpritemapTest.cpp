@@ -1,8 +1,7 @@
-#include "corvel/graphics/Spritemap.hpp"
-
 #include <gtest/gtest.h>
 
 #include "corvel/CV.hpp"
+#include "corvel/graphics/Spritemap.hpp"
 #include "corvel/graphics/atlas/AtlasData.hpp"
 #include "corvel/graphics/atlas/AtlasRegion.hpp"
 #include "corvel/graphics/atlas/TileAtlas.hpp"
@@ -30,7 +29,8 @@ class SpritemapTest : public ::testing::Test {
     CV::initStatics();
   }
   std::shared_ptr<Spritemap> sheet(int32_t w = 960, int32_t h = 720, int32_t fw = 120, int32_t fh = 120) {
-    auto tiles = std::make_shared<atlas::TileAtlas>(atlas::AtlasData::create(std::make_shared<BitmapData>(w, h)));
+    auto tiles =
+        std::make_shared<atlas::TileAtlas>(atlas::AtlasData::create(std::make_shared<BitmapData>(w, h)));
     return Spritemap::create(TileType(tiles), fw, fh, [this] { ++calls; });
   }
   void step(Spritemap& s, double seconds) {

@@ -1,11 +1,10 @@
-#include "corvel/graphics/Text.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
 #include "corvel/CV.hpp"
+#include "corvel/graphics/Text.hpp"
 #include "corvel/graphics/atlas/AtlasData.hpp"
 #include "plinth/AssetLibrary.hpp"
 #include "plinth/Assets.hpp"
@@ -190,7 +189,8 @@ TEST_F(TextTest, SoftwarePathTintsWhiteGlyphs) {
   EXPECT_TRUE(text->blit);
   bool red = false;
   for (int32_t y = 0; y < text->_buffer->height(); ++y)
-    for (int32_t x = 0; x < text->_buffer->width(); ++x) red = red || text->_buffer->getPixel32(x, y) == 0xFFFF0000u;
+    for (int32_t x = 0; x < text->_buffer->width(); ++x)
+      red = red || text->_buffer->getPixel32(x, y) == 0xFFFF0000u;
   EXPECT_TRUE(red);
 }
 

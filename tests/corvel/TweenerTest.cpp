@@ -1,5 +1,3 @@
-#include "corvel/Tweener.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "corvel/CV.hpp"
 #include "corvel/Tween.hpp"
+#include "corvel/Tweener.hpp"
 #include "corvel/tweens/TweenEvent.hpp"
 #include "support/ErrorText.hpp"
 
@@ -35,7 +34,6 @@ class TweenerTest : public ::testing::Test {
       t->addEventListener(ev, [this, name](plinth::events::Event& e) { log.push_back(name + ":" + e.type); });
     return t;
   }
-
 };
 
 TEST_F(TweenerTest, WalkAdvancesNewestFirst) {
@@ -203,16 +201,20 @@ TEST_F(TweenerTest, ErrorsLeaveBothListsUnchanged) {
   auto other = std::make_shared<Tweener>();
   auto a = owner->addTween(make("a", 1));
   auto b = other->addTween(make("b", 1));
-  EXPECT_EQ(testing_support::errorText([&] { owner->removeTween(b); }), "Core object does not contain Tween.");
-  EXPECT_EQ(testing_support::errorText([&] { owner->addTween(b); }), "Cannot add a Tween object more than once.");
-  EXPECT_EQ(testing_support::errorText([&] { owner->addTween(a); }), "Cannot add a Tween object more than once.");
+  EXPECT_EQ(testing_support::errorText([&] { owner->removeTween(b); }),
+            "Core object does not contain Tween.");
+  EXPECT_EQ(testing_support::errorText([&] { owner->addTween(b); }),
+            "Cannot add a Tween object more than once.");
+  EXPECT_EQ(testing_support::errorText([&] { owner->addTween(a); }),
+            "Cannot add a Tween object more than once.");
   EXPECT_EQ(owner->_tween, a);
   EXPECT_EQ(a->_next, nullptr);
   EXPECT_EQ(a->_parent, owner.get());
   EXPECT_EQ(other->_tween, b);
   EXPECT_EQ(b->_parent, other.get());
   owner->removeTween(a);
-  EXPECT_EQ(testing_support::errorText([&] { owner->removeTween(a); }), "Core object does not contain Tween.");
+  EXPECT_EQ(testing_support::errorText([&] { owner->removeTween(a); }),
+            "Core object does not contain Tween.");
 }
 
 TEST_F(TweenerTest, RemovingATweenPassedAsOneOfTheLinksItself) {

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "InputFixture.hpp"
-#include "engine/KEntity.hpp"
-#include "engine/KImage.hpp"
-#include "engine/KP5.hpp"
 #include "corvel/graphics/atlas/AtlasData.hpp"
 #include "corvel/graphics/atlas/AtlasRegion.hpp"
+#include "engine/KEntity.hpp"
+#include "engine/KImage.hpp"
+#include "engine/KInput.hpp"
+#include "engine/KP5.hpp"
+#include "engine/Zone.hpp"
 #include "plinth/display/BitmapData.hpp"
 #include "plinth/display/Tilesheet.hpp"
-#include "engine/KInput.hpp"
-#include "engine/Zone.hpp"
 #include "support/ErrorText.hpp"
 
 namespace {
@@ -221,10 +221,10 @@ TEST_F(ZoneTest, OutlinesAreBakedInRedAndTheDrawingStyleIsRestored) {
   rect->drawShape();
   auto image = std::dynamic_pointer_cast<KImage>(owner->get_graphic());
   ASSERT_NE(image, nullptr);
-  const auto& bitmap =
-      image->_region ? *image->_region->_parent->_tilesheet->bitmap() : *image->_source;  // either render mode
+  const auto& bitmap = image->_region ? *image->_region->_parent->_tilesheet->bitmap()
+                                      : *image->_source;     // either render mode
   EXPECT_EQ(bitmap.getPixel32(0, 5) & 0xFFFFFF, 0xFF0000u);  // the outline
-  EXPECT_EQ(bitmap.getPixel32(20, 10) >> 24, 0u);             // no fill inside
+  EXPECT_EQ(bitmap.getPixel32(20, 10) >> 24, 0u);            // no fill inside
   EXPECT_EQ(KP5::fillColor, 0x00FF00);
   EXPECT_EQ(KP5::rectMode_, "center");
 

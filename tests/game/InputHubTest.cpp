@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/KVirtualPad.hpp"
+#include "game/GameFixture.hpp"
 #include "game/managers/InputHub.hpp"
 #include "game/managers/Playground.hpp"
-#include "game/GameFixture.hpp"
 
 namespace {
 
@@ -143,11 +143,7 @@ TEST_F(InputHubTest, ControllerButtonsAndAxis) {
 
 TEST_F(InputHubTest, AxisThresholdsAreStrictAndTheDeadZoneReadsZero) {
   const std::vector<std::tuple<double, double, std::string>> table = {
-      {0.4, 0.4, ""},
-      {0.41, 0.41, "right=1 "},
-      {-0.41, -0.41, "left=1 "},
-      {0.1, 0.0, ""},
-      {-0.149, 0.0, ""},
+      {0.4, 0.4, ""}, {0.41, 0.41, "right=1 "}, {-0.41, -0.41, "left=1 "}, {0.1, 0.0, ""}, {-0.149, 0.0, ""},
   };
   for (const auto& [value, axeX, expected] : table) {
     count.clear();

@@ -1,7 +1,7 @@
 #include "ScreenFixture.hpp"
 #include "engine/KImage.hpp"
-#include "engine/Zone.hpp"
 #include "engine/KText.hpp"
+#include "engine/Zone.hpp"
 #include "game/prototypes/RectButton.hpp"
 #include "game/prototypes/Terminal.hpp"
 

@@ -120,8 +120,8 @@ TEST(BitmapDataTest, FillRectIsClippedAndTruncatedToWholePixels) {
       for (int32_t x = 0; x < 4; ++x) {
         bool inside = std::find(c.filled.begin(), c.filled.end(), std::pair{x, y}) != c.filled.end();
         EXPECT_EQ(b.getPixel32(x, y), inside ? 0x80112233u : 0u)
-            << "rect " << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height << " at " << x
-            << "," << y;
+            << "rect " << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height << " at "
+            << x << "," << y;
       }
   }
 }

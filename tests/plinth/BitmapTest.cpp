@@ -1,7 +1,6 @@
-#include "plinth/display/Bitmap.hpp"
-
 #include <gtest/gtest.h>
 
+#include "plinth/display/Bitmap.hpp"
 #include "plinth/display/Sprite.hpp"
 
 using plinth::display::Bitmap;

@@ -50,9 +50,12 @@ class ClickTest : public ::testing::Test {
 
 TEST_F(ClickTest, AClickReachesTheObjectUnderThePointerThroughItsParentsCapture) {
   std::vector<std::string> heard;
-  line->addEventListener(MouseEvent::CLICK, [&](events::Event& e) {
-    heard.push_back(e.target == field.get() ? "field" : e.target == icon.get() ? "icon" : "other");
-  }, true);
+  line->addEventListener(
+      MouseEvent::CLICK,
+      [&](events::Event& e) {
+        heard.push_back(e.target == field.get() ? "field" : e.target == icon.get() ? "icon" : "other");
+      },
+      true);
   click(35, 15);
   click(12, 12);
   click(150, 150);  // nothing there
@@ -61,7 +64,8 @@ TEST_F(ClickTest, AClickReachesTheObjectUnderThePointerThroughItsParentsCapture)
 
 TEST_F(ClickTest, NoClickWhenReleasedOverAnotherObjectOrHidden) {
   int clicks = 0;
-  line->addEventListener(MouseEvent::CLICK, [&](events::Event&) { ++clicks; }, true);
+  line->addEventListener(
+      MouseEvent::CLICK, [&](events::Event&) { ++clicks; }, true);
   press(35, 15, true);
   press(12, 12, false);
   field->visible = false;

@@ -1,7 +1,6 @@
-#include "plinth/text/TextField.hpp"
-
 #include <gtest/gtest.h>
 
+#include "plinth/text/TextField.hpp"
 #include "rt/Error.hpp"
 #include "support/TestFont.hpp"
 
@@ -57,9 +56,9 @@ TEST_F(TextFieldTest, LinesStackWithLeadingBetweenThem) {
   field.set_text("Hi\nthere");
   EXPECT_EQ(field.get_numLines(), 2);
   EXPECT_EQ(field.get_textHeight(), 2 * line);
-  field.setTextFormat(TextFormat(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                 std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                 3.0));
+  field.setTextFormat(TextFormat(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                 std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                 std::nullopt, std::nullopt, 3.0));
   EXPECT_EQ(field.get_textHeight(), 2 * line + 3);
   field.set_text("a\r\nb\rc");
   EXPECT_EQ(field.get_numLines(), 3);

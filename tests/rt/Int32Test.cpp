@@ -6,11 +6,14 @@
 #include "rt/Int32.hpp"
 
 TEST(Int32, TruncationIsTowardZeroAndDefinedEverywhere) {
-  struct Case { double in; int32_t out; };
+  struct Case {
+    double in;
+    int32_t out;
+  };
   const double inf = std::numeric_limits<double>::infinity();
-  for (auto c : {Case{2.9, 2}, Case{-2.9, -2}, Case{2147483647.9, 2147483647}, Case{-2147483648.5, -2147483647 - 1},
-                 Case{2147483648.0, INT32_MIN}, Case{-3e9, INT32_MIN}, Case{inf, INT32_MIN}, Case{-inf, INT32_MIN},
-                 Case{std::nan(""), INT32_MIN}})
+  for (auto c : {Case{2.9, 2}, Case{-2.9, -2}, Case{2147483647.9, 2147483647},
+                 Case{-2147483648.5, -2147483647 - 1}, Case{2147483648.0, INT32_MIN}, Case{-3e9, INT32_MIN},
+                 Case{inf, INT32_MIN}, Case{-inf, INT32_MIN}, Case{std::nan(""), INT32_MIN}})
     EXPECT_EQ(rt::toInt32(c.in), c.out) << c.in;
 }
 

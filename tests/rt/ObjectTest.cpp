@@ -27,18 +27,16 @@ class SubThing : public Thing {
 };
 
 const rt::ClassInfo& Thing::staticClassInfo() {
-  static const rt::ClassInfo info("test.Thing", &rt::Object::staticClassInfo(),
-                                  [](const std::vector<rt::Value>&) { return std::make_shared<Thing>(); },
-                                  [](rt::ClassInfo& c) {
-                                    rt::Member m = rt::propertyMember<Thing>(
-                                        [](Thing& t) { return t.get_x(); },
-                                        [](Thing& t, const rt::Value& v) { t.set_x(v.toReal()); });
-                                    m.plainGet = [](rt::Object& o) { return rt::Value(static_cast<Thing&>(o).stored); };
-                                    m.plainSet = [](rt::Object& o, const rt::Value& v) {
-                                      static_cast<Thing&>(o).stored = v.toReal();
-                                    };
-                                    c.addMember("x", m);
-                                  });
+  static const rt::ClassInfo info(
+      "test.Thing", &rt::Object::staticClassInfo(),
+      [](const std::vector<rt::Value>&) { return std::make_shared<Thing>(); },
+      [](rt::ClassInfo& c) {
+        rt::Member m = rt::propertyMember<Thing>([](Thing& t) { return t.get_x(); },
+                                                 [](Thing& t, const rt::Value& v) { t.set_x(v.toReal()); });
+        m.plainGet = [](rt::Object& o) { return rt::Value(static_cast<Thing&>(o).stored); };
+        m.plainSet = [](rt::Object& o, const rt::Value& v) { static_cast<Thing&>(o).stored = v.toReal(); };
+        c.addMember("x", m);
+      });
   return info;
 }
 
@@ -119,7 +117,8 @@ TEST(ClassRegistry, StaticInitialisersRunInReverseSoBasesComeFirst) {
 TEST(ClassRegistry, AnInitialiserThatRegistersAClassDoesNotDisturbTheRun) {
   rt::ClassRegistry::clear();
   std::vector<std::string> order;
-  static rt::ClassInfo late("test.Late", nullptr), first("test.First", nullptr), second("test.Second", nullptr);
+  static rt::ClassInfo late("test.Late", nullptr), first("test.First", nullptr),
+      second("test.Second", nullptr);
   late.initStatics = [&order] { order.push_back("test.Late"); };
   second.initStatics = [&order] { order.push_back("test.Second"); };
   first.initStatics = [&order] {

@@ -21,8 +21,8 @@ TEST(ClassList, EveryClassStandsBeforeItsBasesAndTheShellIsLast) {
         EXPECT_GT(at - list.begin(), static_cast<long>(i)) << list[i]->name() << " / " << base->name();
       }
     }
-  for (const char* name : {"com.corvel.CV", "com.corvel.Engine", "Main", "DefaultAssetLibrary",
-                           "__ASSET__graphics_player_png"})
+  for (const char* name :
+       {"com.corvel.CV", "com.corvel.Engine", "Main", "DefaultAssetLibrary", "__ASSET__graphics_player_png"})
     EXPECT_NE(rt::ClassRegistry::find(name), nullptr) << name;
   rt::ClassRegistry::clear();
 }

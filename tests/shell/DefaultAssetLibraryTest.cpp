@@ -22,9 +22,7 @@ namespace {
 
 class DefaultAssetLibraryTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    testing_support::useEmbeddedAssets();
-  }
+  static void SetUpTestSuite() { testing_support::useEmbeddedAssets(); }
   void SetUp() override {
     plinth::Assets::reset();
     plinth::text::Font::clearRegistry();
@@ -110,7 +108,8 @@ TEST_F(DefaultAssetLibraryTest, EveryRequestBuildsANewAsset) {
 TEST_F(DefaultAssetLibraryTest, WrongResultTypeRaisesInvalidCast) {
   EXPECT_EQ(testing_support::errorText([&] { library->getBytes("graphics/player.png"); }), "Invalid Cast");
   EXPECT_EQ(testing_support::errorText([&] { library->getText("graphics/player.png"); }), "Invalid Cast");
-  EXPECT_EQ(testing_support::errorText([&] { library->loadText("graphics/player.png", [](std::optional<std::string>) {}); }),
+  EXPECT_EQ(testing_support::errorText(
+                [&] { library->loadText("graphics/player.png", [](std::optional<std::string>) {}); }),
             "Invalid Cast");
   EXPECT_EQ(testing_support::errorText([&] { library->getBitmapData("audio/wave-up.wav"); }), "Invalid Cast");
   EXPECT_EQ(testing_support::errorText([&] { library->getFont("graphics/player.png"); }), "Invalid Cast");
@@ -131,9 +130,11 @@ TEST_F(DefaultAssetLibraryTest, LoadersHandOverBeforeReturning) {
 }
 
 TEST_F(DefaultAssetLibraryTest, MissingHandlerRaisesAfterTheGetterRan) {
-  EXPECT_EQ(testing_support::errorText([&] { library->loadFont("font/04B_03__.ttf", nullptr); }), "Null Function Pointer");
+  EXPECT_EQ(testing_support::errorText([&] { library->loadFont("font/04B_03__.ttf", nullptr); }),
+            "Null Function Pointer");
   EXPECT_EQ(plinth::text::Font::enumerateFonts().size(), 1u);
-  EXPECT_EQ(testing_support::errorText([&] { library->loadSound("audio/wave-up.wav", nullptr); }), "Null Function Pointer");
+  EXPECT_EQ(testing_support::errorText([&] { library->loadSound("audio/wave-up.wav", nullptr); }),
+            "Null Function Pointer");
 }
 
 TEST_F(DefaultAssetLibraryTest, GetFontRegistersTheFamily) {

@@ -72,7 +72,6 @@ const EmbeddedAsset& asset(const std::string& id) {
   throw std::runtime_error("no asset " + id);
 }
 
-
 void startUp() { testing_support::useEmbeddedAssets(); }
 
 class EmbeddedAssetsTest : public ::testing::Test {

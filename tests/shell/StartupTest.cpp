@@ -45,7 +45,8 @@ TEST(Startup, OpensTheRequestedWindowAndExitsZeroWhenClosed) {
   EXPECT_NE(r.out.find("window 1200x700 fps 60 color FFFFFF flags 156 title Brimvex !\n"), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("stage 1200x700 fps 60\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("scene switched 1 initiated 1 font font/uni0553-webfont.ttf\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("scene switched 1 initiated 1 font font/uni0553-webfont.ttf\n"), std::string::npos)
+      << r.out;
 }
 
 TEST(Startup, ErrorInAStaticInitialiserPrintsOnStdoutAndExits255) {

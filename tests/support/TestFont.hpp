@@ -12,8 +12,9 @@ namespace testing_support {
 inline std::string registerRepoFont(const std::string& file = "04B_03__.ttf") {
   static std::string path;
   path = (std::filesystem::path(__FILE__).parent_path() / "../../assets/font" / file).string();
-  static const rt::ClassInfo fontClass("test.RepoFont", &plinth::text::Font::staticClassInfo(),
-                                       [](const std::vector<rt::Value>&) { return plinth::text::Font::create(path); });
+  static const rt::ClassInfo fontClass(
+      "test.RepoFont", &plinth::text::Font::staticClassInfo(),
+      [](const std::vector<rt::Value>&) { return plinth::text::Font::create(path); });
   plinth::text::Font::registerFont(fontClass);
   auto fonts = plinth::text::Font::enumerateFonts();
   return fonts.empty() ? std::string() : fonts.back()->fontName;

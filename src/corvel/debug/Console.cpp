@@ -64,14 +64,19 @@ const rt::ClassInfo& Console::staticClassInfo() {
         c.addMember("toggleKey", rt::fieldMember(&Console::toggleKey));
         rt::Member debugDraw;
         debugDraw.get = [](rt::Object& o) { return rt::Value(static_cast<Console&>(o).debugDraw); };
-        debugDraw.set = [](rt::Object& o, const rt::Value& v) { static_cast<Console&>(o).set_debugDraw(v.toBool()); };
+        debugDraw.set = [](rt::Object& o, const rt::Value& v) {
+          static_cast<Console&>(o).set_debugDraw(v.toBool());
+        };
         c.addMember("debugDraw", debugDraw);
-        c.addMember("visible", rt::propertyMember<Console>([](Console& k) { return k.get_visible(); },
-                                                           [](Console& k, const rt::Value& v) { k.set_visible(v.toBool()); }));
-        c.addMember("paused", rt::propertyMember<Console>([](Console& k) { return k.get_paused(); },
-                                                          [](Console& k, const rt::Value& v) { k.set_paused(v.toBool()); }));
-        c.addMember("debug", rt::propertyMember<Console>([](Console& k) { return k.get_debug(); },
-                                                         [](Console& k, const rt::Value& v) { k.set_debug(v.toBool()); }));
+        c.addMember("visible", rt::propertyMember<Console>(
+                                   [](Console& k) { return k.get_visible(); },
+                                   [](Console& k, const rt::Value& v) { k.set_visible(v.toBool()); }));
+        c.addMember("paused", rt::propertyMember<Console>(
+                                  [](Console& k) { return k.get_paused(); },
+                                  [](Console& k, const rt::Value& v) { k.set_paused(v.toBool()); }));
+        c.addMember("debug", rt::propertyMember<Console>(
+                                 [](Console& k) { return k.get_debug(); },
+                                 [](Console& k, const rt::Value& v) { k.set_debug(v.toBool()); }));
         rt::Member width;
         width.get = [](rt::Object& o) { return rt::Value(static_cast<Console&>(o).get_width()); };
         c.addMember("width", width);
@@ -200,9 +205,9 @@ void Console::enable(std::optional<TraceCapture> capture, std::optional<int32_t>
   // Without a stage there is nowhere to show the overlay: stay disabled.
   if (!CV::stage) return;
   std::shared_ptr<plinth::display::BitmapData> images[6];
-  const char* ids[6] = {"graphics/debug/console_logo.png",  "graphics/debug/console_debug.png",
+  const char* ids[6] = {"graphics/debug/console_logo.png",   "graphics/debug/console_debug.png",
                         "graphics/debug/console_output.png", "graphics/debug/console_play.png",
-                        "graphics/debug/console_pause.png", "graphics/debug/console_step.png"};
+                        "graphics/debug/console_pause.png",  "graphics/debug/console_step.png"};
   try {
     for (int i = 0; i < 6; ++i) {
       images[i] = plinth::Assets::getBitmapData(ids[i]);
@@ -332,20 +337,22 @@ void Console::enable(std::optional<TraceCapture> capture, std::optional<int32_t>
   set_debug(true);
 
   std::weak_ptr<rt::Object> self = weak_from_this();
-  resizeListener_ = CV::stage->addEventListener(plinth::events::Event::RESIZE, [self](plinth::events::Event&) {
-    if (auto console = std::static_pointer_cast<Console>(self.lock())) console->onResize();
-  });
+  resizeListener_ =
+      CV::stage->addEventListener(plinth::events::Event::RESIZE, [self](plinth::events::Event&) {
+        if (auto console = std::static_pointer_cast<Console>(self.lock())) console->onResize();
+      });
   onResize();
 
   set_paused(false);
 
   if (capture.value_or(TraceCapture::No) == TraceCapture::Yes) {
-    auto previous = rt::setTraceHandler([self](const std::string& file, int line, const std::string& message) {
-      if (auto console = std::static_pointer_cast<Console>(self.lock()))
-        console->traceLog(message, file, line);
-      else
-        std::printf("%s:%d: %s\n", file.c_str(), line, message.c_str());
-    });
+    auto previous =
+        rt::setTraceHandler([self](const std::string& file, int line, const std::string& message) {
+          if (auto console = std::static_pointer_cast<Console>(self.lock()))
+            console->traceLog(message, file, line);
+          else
+            std::printf("%s:%d: %s\n", file.c_str(), line, message.c_str());
+        });
     if (!capturing_) previousTrace_ = std::move(previous);
     capturing_ = true;
   }
@@ -430,7 +437,8 @@ void Console::update() {
         if (_layerList->visible && CV::stage) {
           plinth::geom::Point local =
               _layerList->globalToLocal(plinth::geom::Point(CV::stage->mouseStageX, CV::stage->mouseStageY));
-          onLayerList = Rectangle(0, 0, _layerList->get_width(), _layerList->get_height()).contains(local.x, local.y);
+          onLayerList =
+              Rectangle(0, 0, _layerList->get_width(), _layerList->get_height()).contains(local.x, local.y);
         }
         if (sy > 20 && !inDebugCorner && !onLayerList) {
           if (!Input::check(kShift))
@@ -518,7 +526,8 @@ void Console::startDragging() {
 }
 
 void Console::updateDragging() {
-  moveSelected(rt::toInt32(Input::get_mouseX() - _entRect->x), rt::toInt32(Input::get_mouseY() - _entRect->y));
+  moveSelected(rt::toInt32(Input::get_mouseX() - _entRect->x),
+               rt::toInt32(Input::get_mouseY() - _entRect->y));
   _entRect->x = Input::get_mouseX();
   _entRect->y = Input::get_mouseY();
   if (Input::mouseReleased) _dragging = false;
@@ -671,7 +680,8 @@ void Console::updateEntityLists(std::optional<bool> refetchArg) {
 }
 
 bool Console::isSelected(const Entity* entity) const {
-  return std::any_of(SELECT_LIST.begin(), SELECT_LIST.end(), [entity](const auto& e) { return e.get() == entity; });
+  return std::any_of(SELECT_LIST.begin(), SELECT_LIST.end(),
+                     [entity](const auto& e) { return e.get() == entity; });
 }
 
 void Console::renderEntities() {
@@ -694,7 +704,8 @@ void Console::renderEntities() {
     double x = e->get_x(), y = e->get_y();
     if (e->width != 0 && e->height != 0) {
       g.lineStyle(1, selected ? 0xFFFFFF : 0xFF0000);
-      g.drawRect((x - e->originX - cx * gx) * sx, (y - e->originY - cy * gy) * sy, e->width * sx, e->height * sy);
+      g.drawRect((x - e->originX - cx * gx) * sx, (y - e->originY - cy * gy) * sy, e->width * sx,
+                 e->height * sy);
       if (debugDraw) {
         if (auto mask = e->get_mask()) {
           g.lineStyle(1, 0x0000FF);
@@ -726,8 +737,8 @@ void Console::updateLog() {
     _logReadText1->set_text(LOG.empty() ? std::string() : LOG.back());
     _logReadText1->x = 2;
     _logReadText1->y = 21;
-    for (const auto& t : {_logReadText1, _fpsReadText, _fpsInfoText0, _fpsInfoText1, _memReadText, _entReadText,
-                          _debReadText0, _debReadText1})
+    for (const auto& t : {_logReadText1, _fpsReadText, _fpsInfoText0, _fpsInfoText1, _memReadText,
+                          _entReadText, _debReadText0, _debReadText1})
       t->selectable = false;
     return;
   }
@@ -742,8 +753,8 @@ void Console::updateLog() {
   bool overflow = entries > _logLines;
   if (overflow) {
     g.beginFill(0xFFFFFF, 1);
-    g.drawRoundRect(_logBar->x + 2, rt::toInt32(_logBar->y + 2 + (_logBar->height - 16) * _logScroll), 12, 12, 12,
-                    12);
+    g.drawRoundRect(_logBar->x + 2, rt::toInt32(_logBar->y + 2 + (_logBar->height - 16) * _logScroll), 12, 12,
+                    12, 12);
   }
   std::string text;
   if (entries > 0) {
@@ -762,7 +773,8 @@ void Console::updateLog() {
   _logReadText1->set_height(_logHeight);
   _logReadText1->x = 32;
   _logReadText1->y = 24;
-  for (const auto& t : {_fpsReadText, _fpsInfoText0, _fpsInfoText1, _memReadText, _entReadText, _debReadText1})
+  for (const auto& t :
+       {_fpsReadText, _fpsInfoText0, _fpsInfoText1, _memReadText, _entReadText, _debReadText1})
     t->selectable = true;
 }
 
@@ -781,8 +793,8 @@ void Console::updateEntityCount() {
 void Console::updateDebugRead() {
   int32_t height = get_height();
   auto scene = CV::get_scene();
-  std::string text = "Mouse: " + std::to_string(rt::toInt32(CV::screen->get_mouseX() + scene->camera->x)) + ", " +
-                     std::to_string(rt::toInt32(CV::screen->get_mouseY() + scene->camera->y)) +
+  std::string text = "Mouse: " + std::to_string(rt::toInt32(CV::screen->get_mouseX() + scene->camera->x)) +
+                     ", " + std::to_string(rt::toInt32(CV::screen->get_mouseY() + scene->camera->y)) +
                      "\nCamera: " + real(CV::camera->x) + ", " + real(CV::camera->y);
   if (SELECT_LIST.size() == 1) {
     std::shared_ptr<Entity> e = SELECT_LIST.front();
@@ -850,7 +862,8 @@ void Console::updateButtons() {
   }
 }
 
-std::shared_ptr<plinth::text::TextFormat> Console::format(int32_t size, int32_t color, const std::string& align) {
+std::shared_ptr<plinth::text::TextFormat> Console::format(int32_t size, int32_t color,
+                                                          const std::string& align) {
   _format->size = size;
   _format->color = color;
   if (align == "left" || align == "right" || align == "center" || align == "justify") _format->align = align;

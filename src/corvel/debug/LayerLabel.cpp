@@ -22,7 +22,8 @@ const rt::ClassInfo& LayerLabel::staticClassInfo() {
   return info;
 }
 
-LayerLabel::LayerLabel(int32_t layer, const plinth::text::TextFormat& format) : VisibleLabel(format), layer(layer) {
+LayerLabel::LayerLabel(int32_t layer, const plinth::text::TextFormat& format)
+    : VisibleLabel(format), layer(layer) {
   LayerLabel::set_count(0);
 }
 

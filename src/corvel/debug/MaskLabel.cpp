@@ -10,7 +10,9 @@ const rt::ClassInfo& MaskLabel::staticClassInfo() {
   return info;
 }
 
-MaskLabel::MaskLabel(const plinth::text::TextFormat& format) : VisibleLabel(format) { label->set_text("Masks"); }
+MaskLabel::MaskLabel(const plinth::text::TextFormat& format) : VisibleLabel(format) {
+  label->set_text("Masks");
+}
 
 void MaskLabel::onClick(plinth::events::Event& event) {
   VisibleLabel::onClick(event);

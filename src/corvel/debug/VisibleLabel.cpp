@@ -6,19 +6,19 @@
 namespace corvel::debug {
 
 const rt::ClassInfo& VisibleLabel::staticClassInfo() {
-  static const rt::ClassInfo info("com.corvel.debug.VisibleLabel", &plinth::display::Sprite::staticClassInfo(), {},
-                                  [](rt::ClassInfo& c) {
-                                    rt::Member m;
-                                    m.get = [](rt::Object& o) { return rt::Value(static_cast<VisibleLabel&>(o).display); };
-                                    m.set = [](rt::Object& o, const rt::Value& v) {
-                                      static_cast<VisibleLabel&>(o).set_display(v.toBool());
-                                    };
-                                    m.plainGet = m.get;
-                                    m.plainSet = [](rt::Object& o, const rt::Value& v) {
-                                      static_cast<VisibleLabel&>(o).display = v.toBool();
-                                    };
-                                    c.addMember("display", m);
-                                  });
+  static const rt::ClassInfo info(
+      "com.corvel.debug.VisibleLabel", &plinth::display::Sprite::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        rt::Member m;
+        m.get = [](rt::Object& o) { return rt::Value(static_cast<VisibleLabel&>(o).display); };
+        m.set = [](rt::Object& o, const rt::Value& v) {
+          static_cast<VisibleLabel&>(o).set_display(v.toBool());
+        };
+        m.plainGet = m.get;
+        m.plainSet = [](rt::Object& o, const rt::Value& v) {
+          static_cast<VisibleLabel&>(o).display = v.toBool();
+        };
+        c.addMember("display", m);
+      });
   return info;
 }
 
@@ -39,7 +39,8 @@ VisibleLabel::VisibleLabel(const plinth::text::TextFormat& format)
   addChild(label);
   // On the line itself in the capture phase: a click on the icon or on the
   // text reaches it on the way down.
-  addEventListener(plinth::events::MouseEvent::CLICK, [this](plinth::events::Event& e) { onClick(e); }, true, 0);
+  addEventListener(
+      plinth::events::MouseEvent::CLICK, [this](plinth::events::Event& e) { onClick(e); }, true, 0);
 }
 
 bool VisibleLabel::set_display(bool value) {

@@ -28,8 +28,10 @@ Animation::Animation(std::optional<std::string> name, Frames frames, double fram
 void Animation::play(bool reset, bool reverse) {
   auto parent = _parent.lock();
   if (!parent) return;
-  if (name) parent->play(*name, reset, reverse);
-  else parent->playAnimation(std::static_pointer_cast<Animation>(shared_from_this()), reset, reverse);
+  if (name)
+    parent->play(*name, reset, reverse);
+  else
+    parent->playAnimation(std::static_pointer_cast<Animation>(shared_from_this()), reset, reverse);
 }
 
 std::shared_ptr<Spritemap> Animation::set_parent(const std::shared_ptr<Spritemap>& value) {

@@ -100,14 +100,12 @@ void Graphiclist::renderAtlas(int32_t layer, plinth::geom::Point& point, plinth:
 }
 
 const rt::ClassInfo& Graphiclist::staticClassInfo() {
-  static const rt::ClassInfo info("com.corvel.graphics.Graphiclist", &Graphic::staticClassInfo(), {},
-                                  [](rt::ClassInfo& c) {
-                                    rt::Member count;
-                                    count.get = [](rt::Object& o) {
-                                      return rt::Value(static_cast<Graphiclist&>(o).get_count());
-                                    };
-                                    c.addMember("count", count);
-                                  });
+  static const rt::ClassInfo info(
+      "com.corvel.graphics.Graphiclist", &Graphic::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        rt::Member count;
+        count.get = [](rt::Object& o) { return rt::Value(static_cast<Graphiclist&>(o).get_count()); };
+        c.addMember("count", count);
+      });
   return info;
 }
 

@@ -39,33 +39,36 @@ rt::Member readOnly(std::function<rt::Value(Image&)> get) {
 }  // namespace
 
 const rt::ClassInfo& Image::staticClassInfo() {
-  static const rt::ClassInfo info("com.corvel.graphics.Image", &Graphic::staticClassInfo(), {}, [](rt::ClassInfo& c) {
-    c.addMember("angle", rt::fieldMember(&Image::angle));
-    c.addMember("scaleX", rt::fieldMember(&Image::scaleX));
-    c.addMember("scaleY", rt::fieldMember(&Image::scaleY));
-    c.addMember("originX", rt::fieldMember(&Image::originX));
-    c.addMember("originY", rt::fieldMember(&Image::originY));
-    c.addMember("smooth", rt::fieldMember(&Image::smooth));
-    c.addMember("_alpha", rt::fieldMember(&Image::_alpha));
-    c.addMember("_color", rt::fieldMember(&Image::_color));
-    c.addMember("_scale", rt::fieldMember(&Image::_scale));
-    c.addMember("_flipped", rt::fieldMember(&Image::_flipped));
-    c.addMember("scale", property([](Image& i) { return i.get_scale(); },
-                                  [](Image& i, const rt::Value& v) { i.set_scale(v.toReal()); }));
-    c.addMember("alpha", property([](Image& i) { return i.get_alpha(); },
-                                  [](Image& i, const rt::Value& v) { i.set_alpha(v.toReal()); }));
-    c.addMember("color", property([](Image& i) { return i.get_color(); },
-                                  [](Image& i, const rt::Value& v) { i.set_color(v.toInt()); }));
-    c.addMember("flipped", property([](Image& i) { return i.get_flipped(); },
-                                    [](Image& i, const rt::Value& v) { i.set_flipped(v.toBool()); }));
-    c.addMember("scaledWidth", property([](Image& i) { return i.get_scaledWidth(); },
-                                        [](Image& i, const rt::Value& v) { i.set_scaledWidth(v.toReal()); }));
-    c.addMember("scaledHeight", property([](Image& i) { return i.get_scaledHeight(); },
-                                         [](Image& i, const rt::Value& v) { i.set_scaledHeight(v.toReal()); }));
-    c.addMember("width", readOnly([](Image& i) { return rt::Value(i.get_width()); }));
-    c.addMember("height", readOnly([](Image& i) { return rt::Value(i.get_height()); }));
-    c.addMember("clipRect", readOnly([](Image& i) { return rt::Value(i.get_clipRect()); }));
-  });
+  static const rt::ClassInfo info(
+      "com.corvel.graphics.Image", &Graphic::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        c.addMember("angle", rt::fieldMember(&Image::angle));
+        c.addMember("scaleX", rt::fieldMember(&Image::scaleX));
+        c.addMember("scaleY", rt::fieldMember(&Image::scaleY));
+        c.addMember("originX", rt::fieldMember(&Image::originX));
+        c.addMember("originY", rt::fieldMember(&Image::originY));
+        c.addMember("smooth", rt::fieldMember(&Image::smooth));
+        c.addMember("_alpha", rt::fieldMember(&Image::_alpha));
+        c.addMember("_color", rt::fieldMember(&Image::_color));
+        c.addMember("_scale", rt::fieldMember(&Image::_scale));
+        c.addMember("_flipped", rt::fieldMember(&Image::_flipped));
+        c.addMember("scale", property([](Image& i) { return i.get_scale(); },
+                                      [](Image& i, const rt::Value& v) { i.set_scale(v.toReal()); }));
+        c.addMember("alpha", property([](Image& i) { return i.get_alpha(); },
+                                      [](Image& i, const rt::Value& v) { i.set_alpha(v.toReal()); }));
+        c.addMember("color", property([](Image& i) { return i.get_color(); },
+                                      [](Image& i, const rt::Value& v) { i.set_color(v.toInt()); }));
+        c.addMember("flipped", property([](Image& i) { return i.get_flipped(); },
+                                        [](Image& i, const rt::Value& v) { i.set_flipped(v.toBool()); }));
+        c.addMember("scaledWidth",
+                    property([](Image& i) { return i.get_scaledWidth(); },
+                             [](Image& i, const rt::Value& v) { i.set_scaledWidth(v.toReal()); }));
+        c.addMember("scaledHeight",
+                    property([](Image& i) { return i.get_scaledHeight(); },
+                             [](Image& i, const rt::Value& v) { i.set_scaledHeight(v.toReal()); }));
+        c.addMember("width", readOnly([](Image& i) { return rt::Value(i.get_width()); }));
+        c.addMember("height", readOnly([](Image& i) { return rt::Value(i.get_height()); }));
+        c.addMember("clipRect", readOnly([](Image& i) { return rt::Value(i.get_clipRect()); }));
+      });
   return info;
 }
 
@@ -124,8 +127,8 @@ void Image::renderAtlas(int32_t layer, plinth::geom::Point& point, plinth::geom:
     if (_flipped) px += _sourceRect->width * sx;
     _point->x = px * fsx;
     _point->y = py * fsy;
-    _region->draw(_point->x, _point->y, layer, sx * fsx * (_flipped ? -1 : 1), sy * fsy, 0, _red, _green, _blue,
-                  _alpha, smooth);
+    _region->draw(_point->x, _point->y, layer, sx * fsx * (_flipped ? -1 : 1), sy * fsy, 0, _red, _green,
+                  _blue, _alpha, smooth);
   } else {
     double sxf = _flipped ? -sx : sx;
     double theta = angle * std::numbers::pi / -180;
@@ -323,8 +326,10 @@ std::shared_ptr<Image> Image::createPolygon(masks::Polygon& polygon, int32_t col
 
   auto& graphics = *CV::sprite->graphics;
   graphics.clear();
-  if (fill) graphics.beginFill(static_cast<uint32_t>(color), alpha);
-  else graphics.lineStyle(thick, static_cast<uint32_t>(color), alpha);
+  if (fill)
+    graphics.beginFill(static_cast<uint32_t>(color), alpha);
+  else
+    graphics.lineStyle(thick, static_cast<uint32_t>(color), alpha);
   // A polygon without points draws nothing.
   if (!points->empty()) {
     graphics.moveTo(points->back().x, points->back().y);

@@ -76,7 +76,8 @@ class Image : public Graphic {
   double _scale = 1;
 
   // Mirror images by source bitmap, shared by every image and never emptied.
-  static inline std::map<std::shared_ptr<plinth::display::BitmapData>, std::shared_ptr<plinth::display::BitmapData>>
+  static inline std::map<std::shared_ptr<plinth::display::BitmapData>,
+                         std::shared_ptr<plinth::display::BitmapData>>
       _flips;
 
   void render(const std::shared_ptr<plinth::display::BitmapData>& target, plinth::geom::Point& point,
@@ -109,8 +110,8 @@ class Image : public Graphic {
   static std::shared_ptr<Image> createRect(int32_t width, int32_t height, int32_t color = 0xFFFFFF,
                                            double alpha = 1);
   static std::shared_ptr<Image> createCircle(int32_t radius, int32_t color = 0xFFFFFF, double alpha = 1);
-  static std::shared_ptr<Image> createPolygon(masks::Polygon& polygon, int32_t color = 0xFFFFFF, double alpha = 1,
-                                              bool fill = true, int32_t thick = 1);
+  static std::shared_ptr<Image> createPolygon(masks::Polygon& polygon, int32_t color = 0xFFFFFF,
+                                              double alpha = 1, bool fill = true, int32_t thick = 1);
 
  private:
   // A bitmap as an image source: in hardware mode a whole-bitmap region of

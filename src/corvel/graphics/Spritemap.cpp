@@ -12,27 +12,30 @@
 namespace corvel::graphics {
 
 const rt::ClassInfo& Spritemap::staticClassInfo() {
-  static const rt::ClassInfo info("com.corvel.graphics.Spritemap", &Image::staticClassInfo(), {}, [](rt::ClassInfo& c) {
-    c.addMember("complete", rt::fieldMember(&Spritemap::complete));
-    c.addMember("rate", rt::fieldMember(&Spritemap::rate));
-    c.addMember("reverse", rt::fieldMember(&Spritemap::reverse));
-    c.addMember("frame", rt::propertyMember<Spritemap>([](Spritemap& s) { return s.get_frame(); },
-                                                       [](Spritemap& s, const rt::Value& v) { s.set_frame(v.toInt()); }));
-    c.addMember("index", rt::propertyMember<Spritemap>([](Spritemap& s) { return s.get_index(); },
-                                                       [](Spritemap& s, const rt::Value& v) { s.set_index(v.toInt()); }));
-    auto readOnly = [](std::function<rt::Value(Spritemap&)> get) {
-      rt::Member m;
-      m.get = [get](rt::Object& o) { return get(static_cast<Spritemap&>(o)); };
-      return m;
-    };
-    c.addMember("frameCount", readOnly([](Spritemap& s) { return rt::Value(s.get_frameCount()); }));
-    c.addMember("columns", readOnly([](Spritemap& s) { return rt::Value(s.get_columns()); }));
-    c.addMember("rows", readOnly([](Spritemap& s) { return rt::Value(s.get_rows()); }));
-    c.addMember("currentAnim", readOnly([](Spritemap& s) {
-                  auto name = s.get_currentAnim();
-                  return name ? rt::Value(*name) : rt::Value();
-                }));
-  });
+  static const rt::ClassInfo info(
+      "com.corvel.graphics.Spritemap", &Image::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        c.addMember("complete", rt::fieldMember(&Spritemap::complete));
+        c.addMember("rate", rt::fieldMember(&Spritemap::rate));
+        c.addMember("reverse", rt::fieldMember(&Spritemap::reverse));
+        c.addMember("frame", rt::propertyMember<Spritemap>(
+                                 [](Spritemap& s) { return s.get_frame(); },
+                                 [](Spritemap& s, const rt::Value& v) { s.set_frame(v.toInt()); }));
+        c.addMember("index", rt::propertyMember<Spritemap>(
+                                 [](Spritemap& s) { return s.get_index(); },
+                                 [](Spritemap& s, const rt::Value& v) { s.set_index(v.toInt()); }));
+        auto readOnly = [](std::function<rt::Value(Spritemap&)> get) {
+          rt::Member m;
+          m.get = [get](rt::Object& o) { return get(static_cast<Spritemap&>(o)); };
+          return m;
+        };
+        c.addMember("frameCount", readOnly([](Spritemap& s) { return rt::Value(s.get_frameCount()); }));
+        c.addMember("columns", readOnly([](Spritemap& s) { return rt::Value(s.get_columns()); }));
+        c.addMember("rows", readOnly([](Spritemap& s) { return rt::Value(s.get_rows()); }));
+        c.addMember("currentAnim", readOnly([](Spritemap& s) {
+                      auto name = s.get_currentAnim();
+                      return name ? rt::Value(*name) : rt::Value();
+                    }));
+      });
   return info;
 }
 
@@ -45,7 +48,8 @@ std::shared_ptr<Spritemap> Spritemap::create(const TileType& source, int32_t fra
   return sprite;
 }
 
-void Spritemap::construct(const TileType& source, int32_t frameWidth, int32_t frameHeight, Callback callback) {
+void Spritemap::construct(const TileType& source, int32_t frameWidth, int32_t frameHeight,
+                          Callback callback) {
   complete = true;
   rate = 1;
   _anims.clear();
@@ -57,8 +61,9 @@ void Spritemap::construct(const TileType& source, int32_t frameWidth, int32_t fr
     _atlas = type.right();
     _atlas->prepare(frameWidth, frameHeight);
     auto first = _atlas->getRegion(0);
-    if (!first) rt::fail("Spritemap: no frame of " + std::to_string(frameWidth) + " x " + std::to_string(frameHeight) +
-                         " fits in its image");
+    if (!first)
+      rt::fail("Spritemap: no frame of " + std::to_string(frameWidth) + " x " + std::to_string(frameHeight) +
+               " fits in its image");
     Image::construct(ImageType(first), _rect);
   } else {
     Image::construct(ImageType::fromBitmapData(type.left()), _rect);
@@ -130,7 +135,8 @@ void Spritemap::update() {
   updateBuffer();
 }
 
-std::shared_ptr<Animation> Spritemap::add(const std::string& name, Frames frames, double frameRate, bool loop) {
+std::shared_ptr<Animation> Spritemap::add(const std::string& name, Frames frames, double frameRate,
+                                          bool loop) {
   if (_anims.count(name)) rt::fail(kDuplicateName);
   if (!frames) frames = std::make_shared<std::vector<int32_t>>();
   for (auto& f : *frames) {
@@ -162,7 +168,8 @@ std::shared_ptr<Animation> Spritemap::playFrames(Frames frames, double frameRate
     return nullptr;
   }
   if (!reset && _anim && _anim->frames == frames) return _anim;
-  return playAnimation(std::make_shared<Animation>(std::nullopt, frames, frameRate, loop, nullptr), reset, reverse);
+  return playAnimation(std::make_shared<Animation>(std::nullopt, frames, frameRate, loop, nullptr), reset,
+                       reverse);
 }
 
 std::shared_ptr<Animation> Spritemap::playAnimation(const std::shared_ptr<Animation>& anim, bool reset,

@@ -34,8 +34,8 @@ class Spritemap : public Image {
 
   Spritemap();
   // A frame width or height of 0 takes the whole sheet's.
-  static std::shared_ptr<Spritemap> create(const TileType& source, int32_t frameWidth = 0, int32_t frameHeight = 0,
-                                           Callback callback = nullptr);
+  static std::shared_ptr<Spritemap> create(const TileType& source, int32_t frameWidth = 0,
+                                           int32_t frameHeight = 0, Callback callback = nullptr);
   void construct(const TileType& source, int32_t frameWidth, int32_t frameHeight, Callback callback);
 
   bool complete = true;
@@ -59,7 +59,8 @@ class Spritemap : public Image {
   // Entries of the list are turned, in place, into sheet frame numbers.
   virtual std::shared_ptr<Animation> add(const std::string& name, Frames frames, double frameRate = 0,
                                          bool loop = true);
-  virtual std::shared_ptr<Animation> play(const std::string& name = "", bool reset = false, bool reverse = false);
+  virtual std::shared_ptr<Animation> play(const std::string& name = "", bool reset = false,
+                                          bool reverse = false);
   virtual std::shared_ptr<Animation> playFrames(Frames frames, double frameRate = 0, bool loop = true,
                                                 bool reset = false, bool reverse = false);
   virtual std::shared_ptr<Animation> playAnimation(const std::shared_ptr<Animation>& anim, bool reset = false,

@@ -15,7 +15,9 @@ class StyleType {
   StyleType(std::shared_ptr<plinth::text::TextFormat> format) : format_(std::move(format)) {}
   StyleType(const std::shared_ptr<rt::Record>& options) : format_(fromDynamic(*options).format_) {}
 
-  static StyleType _new(std::shared_ptr<plinth::text::TextFormat> format) { return StyleType(std::move(format)); }
+  static StyleType _new(std::shared_ptr<plinth::text::TextFormat> format) {
+    return StyleType(std::move(format));
+  }
   static StyleType fromTextFormat(std::shared_ptr<plinth::text::TextFormat> format) {
     return StyleType(std::move(format));
   }

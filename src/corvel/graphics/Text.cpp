@@ -26,7 +26,8 @@ const std::regex& tag_re() {
 
 int32_t codePoints(const std::string& s, size_t bytes) {
   int32_t n = 0;
-  for (size_t i = 0; i < bytes && i < s.size(); ++i) n += (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 ? 1 : 0;
+  for (size_t i = 0; i < bytes && i < s.size(); ++i)
+    n += (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 ? 1 : 0;
   return n;
 }
 
@@ -55,31 +56,37 @@ rt::Member optionalTextProperty(std::optional<std::string> Text::*storage,
 }  // namespace
 
 const rt::ClassInfo& Text::staticClassInfo() {
-  static const rt::ClassInfo info("com.corvel.graphics.Text", &Image::staticClassInfo(), {}, [](rt::ClassInfo& c) {
-    c.addMember("resizable", rt::fieldMember(&Text::resizable));
-    c.addMember("textWidth", rt::fieldMember(&Text::textWidth));
-    c.addMember("textHeight", rt::fieldMember(&Text::textHeight));
-    c.addMember("text", rt::propertyMember<Text>([](Text& t) { return t.get_text(); },
-                                                 [](Text& t, const rt::Value& v) { t.set_text(v.str()); }));
-    c.addMember("richText", rt::propertyMember<Text>([](Text& t) { return t.get_richText(); },
-                                                     [](Text& t, const rt::Value& v) {
-                                                       t.set_richText(v.isNull() ? std::nullopt
-                                                                                 : std::optional<std::string>(v.str()));
-                                                     }));
-    c.addMember("font", optionalTextProperty(&Text::font, [](Text& t, const rt::Value& v) { t.set_font(v.str()); }));
-    c.addMember("align",
-                optionalTextProperty(&Text::align, [](Text& t, const rt::Value& v) { t.set_align(v.str()); }));
-    c.addMember("size", textProperty(&Text::size, [](Text& t, const rt::Value& v) { t.set_size(v.toInt()); }));
-    c.addMember("leading",
-                textProperty(&Text::leading, [](Text& t, const rt::Value& v) { t.set_leading(v.toInt()); }));
-    c.addMember("wordWrap",
-                textProperty(&Text::wordWrap, [](Text& t, const rt::Value& v) { t.set_wordWrap(v.toBool()); }));
-    rt::Member width, height;
-    width.get = [](rt::Object& o) { return rt::Value(static_cast<Text&>(o)._width); };
-    height.get = [](rt::Object& o) { return rt::Value(static_cast<Text&>(o)._height); };
-    c.addMember("width", width);
-    c.addMember("height", height);
-  });
+  static const rt::ClassInfo info(
+      "com.corvel.graphics.Text", &Image::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        c.addMember("resizable", rt::fieldMember(&Text::resizable));
+        c.addMember("textWidth", rt::fieldMember(&Text::textWidth));
+        c.addMember("textHeight", rt::fieldMember(&Text::textHeight));
+        c.addMember("text",
+                    rt::propertyMember<Text>([](Text& t) { return t.get_text(); },
+                                             [](Text& t, const rt::Value& v) { t.set_text(v.str()); }));
+        c.addMember("richText",
+                    rt::propertyMember<Text>(
+                        [](Text& t) { return t.get_richText(); },
+                        [](Text& t, const rt::Value& v) {
+                          t.set_richText(v.isNull() ? std::nullopt : std::optional<std::string>(v.str()));
+                        }));
+        c.addMember("font", optionalTextProperty(&Text::font,
+                                                 [](Text& t, const rt::Value& v) { t.set_font(v.str()); }));
+        c.addMember("align", optionalTextProperty(&Text::align,
+                                                  [](Text& t, const rt::Value& v) { t.set_align(v.str()); }));
+        c.addMember("size",
+                    textProperty(&Text::size, [](Text& t, const rt::Value& v) { t.set_size(v.toInt()); }));
+        c.addMember("leading", textProperty(&Text::leading,
+                                            [](Text& t, const rt::Value& v) { t.set_leading(v.toInt()); }));
+        c.addMember("wordWrap", textProperty(&Text::wordWrap, [](Text& t, const rt::Value& v) {
+                      t.set_wordWrap(v.toBool());
+                    }));
+        rt::Member width, height;
+        width.get = [](rt::Object& o) { return rt::Value(static_cast<Text&>(o)._width); };
+        height.get = [](rt::Object& o) { return rt::Value(static_cast<Text&>(o)._height); };
+        c.addMember("width", width);
+        c.addMember("height", height);
+      });
   return info;
 }
 
@@ -103,17 +110,20 @@ void Text::construct(std::optional<std::string> text, double x, double y, int32_
   resizable = true;
   if (!options) options = std::make_shared<rt::Record>();
   std::string content = text.value_or("");
-  const std::pair<const char*, rt::Value> defaults[] = {
-      {"font", rt::Value(CV::defaultFont)}, {"size", rt::Value(16)},         {"align", rt::Value("left")},
-      {"color", rt::Value(0xFFFFFF)},       {"resizable", rt::Value(true)}, {"wordWrap", rt::Value(false)},
-      {"leading", rt::Value(0)}};
+  const std::pair<const char*, rt::Value> defaults[] = {{"font", rt::Value(CV::defaultFont)},
+                                                        {"size", rt::Value(16)},
+                                                        {"align", rt::Value("left")},
+                                                        {"color", rt::Value(0xFFFFFF)},
+                                                        {"resizable", rt::Value(true)},
+                                                        {"wordWrap", rt::Value(false)},
+                                                        {"leading", rt::Value(0)}};
   for (const auto& [name, value] : defaults)
     if (!rt::hasField(*options, name)) rt::setField(*options, name, value);
   auto option = [&](const char* name) { return rt::getField(*options, name); };
 
   rt::Value fontId = option("font");
-  _format = std::make_shared<plinth::text::TextFormat>(fontName(fontId.isString() ? fontId.str() : std::string()),
-                                                       option("size").toReal(), 0xFFFFFF);
+  _format = std::make_shared<plinth::text::TextFormat>(
+      fontName(fontId.isString() ? fontId.str() : std::string()), option("size").toReal(), 0xFFFFFF);
   _format->align = option("align").isString() ? option("align").str() : std::string("left");
   _format->leading = option("leading").toReal();
 
@@ -211,8 +221,10 @@ std::string Text::set_text(const std::string& value) {
   if (value == _text && !_richText) return value;
   _text = value;
   _field->set_text(value);
-  if (_richText) updateColorTransform();
-  else updateTextBuffer();
+  if (_richText)
+    updateColorTransform();
+  else
+    updateTextBuffer();
   return value;
 }
 
@@ -248,8 +260,10 @@ void Text::updateColorTransform() {
     _colorTransform->alphaMultiplier = _alpha;
     _tint = _colorTransform;
   }
-  if (_format->color == _color) Image::updateBuffer();
-  else updateTextBuffer();
+  if (_format->color == _color)
+    Image::updateBuffer();
+  else
+    updateTextBuffer();
 }
 
 void Text::destroy() {

@@ -24,8 +24,8 @@ class Text : public Image {
   // A width or height of 0 fits the text. Options is an object with named
   // members ("font", "size", "align", "color", "resizable", "wordWrap",
   // "leading"); the missing ones are added to it with their defaults.
-  static std::shared_ptr<Text> create(std::optional<std::string> text = std::nullopt, double x = 0, double y = 0,
-                                      int32_t width = 0, int32_t height = 0,
+  static std::shared_ptr<Text> create(std::optional<std::string> text = std::nullopt, double x = 0,
+                                      double y = 0, int32_t width = 0, int32_t height = 0,
                                       std::shared_ptr<rt::Object> options = nullptr);
   void construct(std::optional<std::string> text, double x, double y, int32_t width, int32_t height,
                  std::shared_ptr<rt::Object> options);

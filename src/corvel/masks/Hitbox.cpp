@@ -102,12 +102,13 @@ rt::Member boxProperty(int32_t (Hitbox::*getter)() const, int32_t (Hitbox::*sett
 }  // namespace
 
 const rt::ClassInfo& Hitbox::staticClassInfo() {
-  static const rt::ClassInfo info("com.corvel.masks.Hitbox", &Mask::staticClassInfo(), {}, [](rt::ClassInfo& c) {
-    c.addMember("x", boxProperty(&Hitbox::get_x, &Hitbox::set_x));
-    c.addMember("y", boxProperty(&Hitbox::get_y, &Hitbox::set_y));
-    c.addMember("width", boxProperty(&Hitbox::get_width, &Hitbox::set_width));
-    c.addMember("height", boxProperty(&Hitbox::get_height, &Hitbox::set_height));
-  });
+  static const rt::ClassInfo info(
+      "com.corvel.masks.Hitbox", &Mask::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        c.addMember("x", boxProperty(&Hitbox::get_x, &Hitbox::set_x));
+        c.addMember("y", boxProperty(&Hitbox::get_y, &Hitbox::set_y));
+        c.addMember("width", boxProperty(&Hitbox::get_width, &Hitbox::set_width));
+        c.addMember("height", boxProperty(&Hitbox::get_height, &Hitbox::set_height));
+      });
   return info;
 }
 

@@ -132,14 +132,13 @@ void Masklist::update() {
   Hitbox::update();
 }
 
-
-
 const rt::ClassInfo& Masklist::staticClassInfo() {
-  static const rt::ClassInfo info("com.corvel.masks.Masklist", &Hitbox::staticClassInfo(), {}, [](rt::ClassInfo& c) {
-    rt::Member count;
-    count.get = [](rt::Object& o) { return rt::Value(static_cast<Masklist&>(o).get_count()); };
-    c.addMember("count", count);
-  });
+  static const rt::ClassInfo info(
+      "com.corvel.masks.Masklist", &Hitbox::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        rt::Member count;
+        count.get = [](rt::Object& o) { return rt::Value(static_cast<Masklist&>(o).get_count()); };
+        c.addMember("count", count);
+      });
   return info;
 }
 

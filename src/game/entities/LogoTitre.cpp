@@ -38,7 +38,8 @@ LogoTitre::LogoTitre(managers::Playground* root) : engine::KEntity(0, 0), root(r
   titre1 = picture(*this, "graphics/gameLogo1.png");
   titre2 = picture(*this, "graphics/gameLogo2.png");
   auto* self = this;
-  myTween = std::make_shared<corvel::tweens::misc::VarTween>([self](plinth::events::Event&) { self->tweenEnd(); });
+  myTween =
+      std::make_shared<corvel::tweens::misc::VarTween>([self](plinth::events::Event&) { self->tweenEnd(); });
   addTween(myTween);
   double s = Main::scale;
   auto zone = createZone(-200 * s, -40 * s, 400 * s, 80 * s);

@@ -24,10 +24,11 @@
 namespace layouts {
 
 const rt::ClassInfo& Accueil::staticClassInfo() {
-  static const rt::ClassInfo info("layouts.Accueil", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
-    c.addMember("onSubMenu", rt::fieldMember(&Accueil::onSubMenu));
-    c.addMember("initiated", rt::fieldMember(&Accueil::initiated));
-  });
+  static const rt::ClassInfo info("layouts.Accueil", &rt::Object::staticClassInfo(), {},
+                                  [](rt::ClassInfo& c) {
+                                    c.addMember("onSubMenu", rt::fieldMember(&Accueil::onSubMenu));
+                                    c.addMember("initiated", rt::fieldMember(&Accueil::initiated));
+                                  });
   return info;
 }
 

@@ -7,18 +7,18 @@
 #include "corvel/utils/Ease.hpp"
 #include "engine/KLib.hpp"
 #include "engine/KTimer.hpp"
+#include "game/Main.hpp"
 #include "game/entities/Platform.hpp"
 #include "game/entities/Player.hpp"
 #include "game/entities/SysConsole.hpp"
 #include "game/entities/TimeBar.hpp"
-#include "game/Main.hpp"
-#include "game/managers/InputHub.hpp"
-#include "game/managers/ScoreHub.hpp"
 #include "game/layouts/Accueil.hpp"
 #include "game/layouts/Game.hpp"
 #include "game/layouts/GameOver.hpp"
 #include "game/layouts/Global.hpp"
 #include "game/layouts/Intro.hpp"
+#include "game/managers/InputHub.hpp"
+#include "game/managers/ScoreHub.hpp"
 #include "rt/Int32.hpp"
 
 namespace managers {
@@ -50,7 +50,8 @@ Playground::Playground() : engine::KScene(true) {
   timebar = std::make_shared<entities::TimeBar>(this);
   // The platforms are drawn with the drawing state current at their construction.
   Main::defaultStyle();
-  for (int32_t i = 0; i < Main::maxPlatforms; ++i) plateformes.push_back(std::make_shared<entities::Platform>(this));
+  for (int32_t i = 0; i < Main::maxPlatforms; ++i)
+    plateformes.push_back(std::make_shared<entities::Platform>(this));
   add(sysConsole);
 }
 

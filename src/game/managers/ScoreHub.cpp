@@ -77,7 +77,9 @@ void ScoreHub::addContinue() {
   write(continuesKey(), static_cast<double>(runs) + 1);
 }
 
-std::optional<int32_t> ScoreHub::getContinues() { return readInt(engine::KData::getLocal(continuesKey(), "")); }
+std::optional<int32_t> ScoreHub::getContinues() {
+  return readInt(engine::KData::getLocal(continuesKey(), ""));
+}
 
 double ScoreHub::initLocal() {
   engine::KData::setLocal(highscoreKey(), "0");

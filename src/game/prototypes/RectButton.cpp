@@ -128,7 +128,8 @@ void RectButton::scaleHover() {
     self->spaceTweening = true;
   });
   zone->on("rollOut", [self] {
-    self->spaceTween->tween(self->shared_from_this(), widthTarget(self->L), 0.3, &corvel::utils::Ease::quartOut);
+    self->spaceTween->tween(self->shared_from_this(), widthTarget(self->L), 0.3,
+                            &corvel::utils::Ease::quartOut);
     self->spaceTweening = true;
   });
 }

@@ -3,8 +3,9 @@
 namespace plinth::display {
 
 const rt::ClassInfo& Bitmap::staticClassInfo() {
-  static const rt::ClassInfo info("plinth.display.Bitmap", &DisplayObject::staticClassInfo(), {},
-                                  [](rt::ClassInfo& c) { c.addMember("smoothing", rt::fieldMember(&Bitmap::smoothing)); });
+  static const rt::ClassInfo info(
+      "plinth.display.Bitmap", &DisplayObject::staticClassInfo(), {},
+      [](rt::ClassInfo& c) { c.addMember("smoothing", rt::fieldMember(&Bitmap::smoothing)); });
   return info;
 }
 

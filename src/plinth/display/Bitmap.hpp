@@ -16,8 +16,8 @@ enum class PixelSnapping : int32_t { NEVER = 0, AUTO = 1, ALWAYS = 2 };
 class Bitmap : public DisplayObject {
   RT_CLASS
  public:
-  explicit Bitmap(std::shared_ptr<BitmapData> bitmapData = nullptr, PixelSnapping pixelSnapping = PixelSnapping::AUTO,
-                  bool smoothing = false)
+  explicit Bitmap(std::shared_ptr<BitmapData> bitmapData = nullptr,
+                  PixelSnapping pixelSnapping = PixelSnapping::AUTO, bool smoothing = false)
       : bitmapData(std::move(bitmapData)), pixelSnapping(pixelSnapping), smoothing(smoothing) {}
 
   std::shared_ptr<BitmapData> bitmapData;

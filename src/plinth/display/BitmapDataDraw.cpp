@@ -35,7 +35,9 @@ uint32_t unpremultiply(uint32_t argb) {
   uint32_t a = argb >> 24;
   if (a == 0xFF) return argb;
   if (a == 0) return 0;
-  auto c = [&](int shift) { return std::min<uint32_t>(255, (((argb >> shift) & 0xFF) * 255 + a / 2) / a) << shift; };
+  auto c = [&](int shift) {
+    return std::min<uint32_t>(255, (((argb >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
+  };
   return (a << 24) | c(16) | c(8) | c(0);
 }
 
@@ -56,18 +58,29 @@ uint32_t over(uint32_t src, uint32_t dst) {
 
 cairo_operator_t cairoOperator(const BlendMode* blend) {
   switch (blend ? *blend : BlendMode::NORMAL) {
-    case BlendMode::ADD: return CAIRO_OPERATOR_ADD;
-    case BlendMode::MULTIPLY: return CAIRO_OPERATOR_MULTIPLY;
-    case BlendMode::SCREEN: return CAIRO_OPERATOR_SCREEN;
-    case BlendMode::LIGHTEN: return CAIRO_OPERATOR_LIGHTEN;
-    case BlendMode::DARKEN: return CAIRO_OPERATOR_DARKEN;
-    case BlendMode::DIFFERENCE: return CAIRO_OPERATOR_DIFFERENCE;
-    case BlendMode::OVERLAY: return CAIRO_OPERATOR_OVERLAY;
-    case BlendMode::HARDLIGHT: return CAIRO_OPERATOR_HARD_LIGHT;
-    case BlendMode::ALPHA: return CAIRO_OPERATOR_DEST_IN;
-    case BlendMode::ERASE: return CAIRO_OPERATOR_DEST_OUT;
+    case BlendMode::ADD:
+      return CAIRO_OPERATOR_ADD;
+    case BlendMode::MULTIPLY:
+      return CAIRO_OPERATOR_MULTIPLY;
+    case BlendMode::SCREEN:
+      return CAIRO_OPERATOR_SCREEN;
+    case BlendMode::LIGHTEN:
+      return CAIRO_OPERATOR_LIGHTEN;
+    case BlendMode::DARKEN:
+      return CAIRO_OPERATOR_DARKEN;
+    case BlendMode::DIFFERENCE:
+      return CAIRO_OPERATOR_DIFFERENCE;
+    case BlendMode::OVERLAY:
+      return CAIRO_OPERATOR_OVERLAY;
+    case BlendMode::HARDLIGHT:
+      return CAIRO_OPERATOR_HARD_LIGHT;
+    case BlendMode::ALPHA:
+      return CAIRO_OPERATOR_DEST_IN;
+    case BlendMode::ERASE:
+      return CAIRO_OPERATOR_DEST_OUT;
     // SUBTRACT and INVERT have no cairo operator: they draw as NORMAL.
-    default: return CAIRO_OPERATOR_OVER;
+    default:
+      return CAIRO_OPERATOR_OVER;
   }
 }
 
@@ -97,8 +110,9 @@ cairo_surface_t* premultipliedSurface(const uint32_t* pixels, int32_t w, int32_t
 
 // Runs `paint` on a cairo context over the pixels, clipped, with the blend
 // set; writes back only the pixels whose premultiplied value changed.
-bool paintOnto(std::vector<uint32_t>& pixels, int32_t w, int32_t h, bool transparent, const geom::Rectangle* clip,
-               const BlendMode* blend, const std::function<void(cairo_t*)>& paint) {
+bool paintOnto(std::vector<uint32_t>& pixels, int32_t w, int32_t h, bool transparent,
+               const geom::Rectangle* clip, const BlendMode* blend,
+               const std::function<void(cairo_t*)>& paint) {
   if (w <= 0 || h <= 0) return false;
   cairo_surface_t* target = premultipliedSurface(pixels.data(), w, h, nullptr);
   std::vector<uint32_t> before(static_cast<size_t>(w) * static_cast<size_t>(h));
@@ -149,8 +163,8 @@ void setColor(cairo_t* cr, uint32_t rgb, double alpha, const geom::ColorTransfor
   uint32_t a = static_cast<uint32_t>(rt::roundHalfUp(std::clamp(alpha, 0.0, 1.0) * 255));
   uint32_t argb = (a << 24) | (rgb & 0xFFFFFF);
   if (ct) argb = ct->apply(argb);
-  cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
-                        (argb >> 24) / 255.0);
+  cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
+                        (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
 }
 
 // Replays vector commands. A fill covers the shapes drawn between its
@@ -226,7 +240,8 @@ void paintGraphics(cairo_t* cr, const Graphics& graphics, const geom::ColorTrans
             cairo_close_path(cr);
             cairo_restore(cr);
           } else if constexpr (std::is_same_v<C, Graphics::DrawRoundRect>) {
-            double rx = std::min(c.ellipseWidth / 2, c.width / 2), ry = std::min(c.ellipseHeight / 2, c.height / 2);
+            double rx = std::min(c.ellipseWidth / 2, c.width / 2),
+                   ry = std::min(c.ellipseHeight / 2, c.height / 2);
             cairo_new_sub_path(cr);
             auto corner = [&](double cx, double cy, double from) {
               cairo_save(cr);
@@ -261,8 +276,16 @@ void BitmapData::copyPixels(const BitmapData& source, const geom::Rectangle& sou
   int64_t dx = rt::toInt32(destPoint.x), dy = rt::toInt32(destPoint.y);
   // Clip against the source, then against the target, moving both origins together.
   auto clipAxis = [](int64_t& s, int64_t& d, int64_t& len, int64_t sourceSize, int64_t targetSize) {
-    if (s < 0) { d -= s; len += s; s = 0; }
-    if (d < 0) { s -= d; len += d; d = 0; }
+    if (s < 0) {
+      d -= s;
+      len += s;
+      s = 0;
+    }
+    if (d < 0) {
+      s -= d;
+      len += d;
+      d = 0;
+    }
     len = std::min({len, sourceSize - s, targetSize - d});
   };
   clipAxis(sx, dx, w, source.width_, width_);

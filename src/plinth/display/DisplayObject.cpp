@@ -12,8 +12,8 @@
 namespace plinth::display {
 
 const rt::ClassInfo& DisplayObject::staticClassInfo() {
-  static const rt::ClassInfo info("plinth.display.DisplayObject", &events::EventDispatcher::staticClassInfo(), {},
-                                  [](rt::ClassInfo& c) {
+  static const rt::ClassInfo info("plinth.display.DisplayObject", &events::EventDispatcher::staticClassInfo(),
+                                  {}, [](rt::ClassInfo& c) {
                                     c.addMember("x", rt::fieldMember(&DisplayObject::x));
                                     c.addMember("y", rt::fieldMember(&DisplayObject::y));
                                     c.addMember("alpha", rt::fieldMember(&DisplayObject::alpha));

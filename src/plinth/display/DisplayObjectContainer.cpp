@@ -54,8 +54,8 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChild(const std::share
   return addChildAt(child, numChildren() - (child && child->parent_ == this ? 1 : 0));
 }
 
-std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(const std::shared_ptr<DisplayObject>& childRef,
-                                                                  int index) {
+std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(
+    const std::shared_ptr<DisplayObject>& childRef, int index) {
   // A copy: the caller's reference may point into a child list this call changes.
   std::shared_ptr<DisplayObject> child = childRef;
   if (!child) rt::fail("Parameter child must be non-null.");
@@ -79,7 +79,8 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(const std::sha
   return child;
 }
 
-std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(const std::shared_ptr<DisplayObject>& childRef) {
+std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(
+    const std::shared_ptr<DisplayObject>& childRef) {
   std::shared_ptr<DisplayObject> child = childRef;  // the list may hold the last reference
   if (!child) rt::fail("Parameter child must be non-null.");
   if (getChildIndex(child.get()) < 0) rt::fail("The supplied DisplayObject must be a child of the caller.");

@@ -33,7 +33,9 @@ void Graphics::curveTo(double controlX, double controlY, double anchorX, double 
   push(CurveTo{controlX, controlY, anchorX, anchorY});
 }
 
-void Graphics::drawRect(double x, double y, double width, double height) { push(DrawRect{x, y, width, height}); }
+void Graphics::drawRect(double x, double y, double width, double height) {
+  push(DrawRect{x, y, width, height});
+}
 
 void Graphics::drawCircle(double x, double y, double radius) { push(DrawCircle{x, y, radius}); }
 

@@ -53,8 +53,8 @@ class Graphics : public rt::Object {
     bool smooth;
     int32_t flags;
   };
-  using Command = std::variant<BeginFill, LineStyle, MoveTo, LineTo, CurveTo, DrawRect, DrawCircle, DrawEllipse,
-                               DrawRoundRect, EndFill, DrawTiles>;
+  using Command = std::variant<BeginFill, LineStyle, MoveTo, LineTo, CurveTo, DrawRect, DrawCircle,
+                               DrawEllipse, DrawRoundRect, EndFill, DrawTiles>;
 
   void clear();
   void beginFill(uint32_t color = 0, double alpha = 1);

@@ -100,7 +100,8 @@ std::optional<geom::Rectangle> graphicsBounds(const Graphics& graphics) {
           } else if constexpr (std::is_same_v<T, Graphics::CurveTo>) {
             box.add(c.controlX, c.controlY);
             box.add(c.anchorX, c.anchorY);
-          } else if constexpr (std::is_same_v<T, Graphics::DrawRect> || std::is_same_v<T, Graphics::DrawEllipse> ||
+          } else if constexpr (std::is_same_v<T, Graphics::DrawRect> ||
+                               std::is_same_v<T, Graphics::DrawEllipse> ||
                                std::is_same_v<T, Graphics::DrawRoundRect>) {
             box.addRect(c.x, c.y, c.width, c.height);
           } else if constexpr (std::is_same_v<T, Graphics::DrawCircle>) {
@@ -120,6 +121,8 @@ std::optional<geom::Rectangle> stageBounds(const DisplayObject& object) {
   return box.rect();
 }
 
-DisplayObject* hitTest(DisplayObject& root, double stageX, double stageY) { return hit(root, stageX, stageY); }
+DisplayObject* hitTest(DisplayObject& root, double stageX, double stageY) {
+  return hit(root, stageX, stageY);
+}
 
 }  // namespace plinth::display

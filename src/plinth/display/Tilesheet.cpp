@@ -48,7 +48,8 @@ void Tilesheet::drawTiles(Graphics& graphics, const std::vector<double>& data, b
   auto self = std::static_pointer_cast<const Tilesheet>(weak_from_this().lock());
   if (!self) rt::fail("a Tilesheet draws only when held by a shared_ptr");
   auto end = data.begin() + static_cast<std::ptrdiff_t>(n);
-  graphics.drawTiles(Graphics::DrawTiles{std::move(self), std::vector<double>(data.begin(), end), smooth, flags});
+  graphics.drawTiles(
+      Graphics::DrawTiles{std::move(self), std::vector<double>(data.begin(), end), smooth, flags});
 }
 
 }  // namespace plinth::display

@@ -18,9 +18,11 @@ const rt::ClassInfo& ColorTransform::staticClassInfo() {
   static const rt::ClassInfo info(
       "plinth.geom.ColorTransform", &rt::Object::staticClassInfo(),
       [](const std::vector<rt::Value>& args) {
-        auto arg = [&](size_t i, double d) { return i < args.size() && !args[i].isNull() ? args[i].toReal() : d; };
-        return std::make_shared<ColorTransform>(arg(0, 1), arg(1, 1), arg(2, 1), arg(3, 1), arg(4, 0), arg(5, 0),
-                                                arg(6, 0), arg(7, 0));
+        auto arg = [&](size_t i, double d) {
+          return i < args.size() && !args[i].isNull() ? args[i].toReal() : d;
+        };
+        return std::make_shared<ColorTransform>(arg(0, 1), arg(1, 1), arg(2, 1), arg(3, 1), arg(4, 0),
+                                                arg(5, 0), arg(6, 0), arg(7, 0));
       },
       [](rt::ClassInfo& c) {
         c.addMember("redMultiplier", rt::fieldMember(&ColorTransform::redMultiplier));

@@ -11,10 +11,15 @@ class ColorTransform : public rt::Object {
   RT_CLASS
  public:
   ColorTransform(double redMultiplier = 1, double greenMultiplier = 1, double blueMultiplier = 1,
-                 double alphaMultiplier = 1, double redOffset = 0, double greenOffset = 0, double blueOffset = 0,
-                 double alphaOffset = 0)
-      : redMultiplier(redMultiplier), greenMultiplier(greenMultiplier), blueMultiplier(blueMultiplier),
-        alphaMultiplier(alphaMultiplier), redOffset(redOffset), greenOffset(greenOffset), blueOffset(blueOffset),
+                 double alphaMultiplier = 1, double redOffset = 0, double greenOffset = 0,
+                 double blueOffset = 0, double alphaOffset = 0)
+      : redMultiplier(redMultiplier),
+        greenMultiplier(greenMultiplier),
+        blueMultiplier(blueMultiplier),
+        alphaMultiplier(alphaMultiplier),
+        redOffset(redOffset),
+        greenOffset(greenOffset),
+        blueOffset(blueOffset),
         alphaOffset(alphaOffset) {}
 
   double redMultiplier, greenMultiplier, blueMultiplier, alphaMultiplier;

@@ -13,15 +13,23 @@ class Matrix {
   double a, b, c, d, tx, ty;
 
   void identity() { *this = Matrix(); }
-  void translate(double dx, double dy) { tx += dx; ty += dy; }
+  void translate(double dx, double dy) {
+    tx += dx;
+    ty += dy;
+  }
   void scale(double sx, double sy) {
-    a *= sx; b *= sy; c *= sx; d *= sy; tx *= sx; ty *= sy;
+    a *= sx;
+    b *= sy;
+    c *= sx;
+    d *= sy;
+    tx *= sx;
+    ty *= sy;
   }
   // Rotates by an angle in radians (positive turns x toward y).
   void rotate(double angle) {
     double cs = std::cos(angle), sn = std::sin(angle);
-    Matrix m(a * cs - b * sn, a * sn + b * cs, c * cs - d * sn, c * sn + d * cs,
-             tx * cs - ty * sn, tx * sn + ty * cs);
+    Matrix m(a * cs - b * sn, a * sn + b * cs, c * cs - d * sn, c * sn + d * cs, tx * cs - ty * sn,
+             tx * sn + ty * cs);
     *this = m;
   }
   // this = this followed by m.
@@ -32,7 +40,10 @@ class Matrix {
   }
   void invert() {
     double det = a * d - b * c;
-    if (det == 0) { identity(); return; }
+    if (det == 0) {
+      identity();
+      return;
+    }
     Matrix r(d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det, (b * tx - a * ty) / det);
     *this = r;
   }

@@ -20,8 +20,6 @@ const rt::ClassInfo& Point::staticClassInfo() {
   return info;
 }
 
-std::string Point::toString() const {
-  return "(x=" + rt::formatReal(x) + ", y=" + rt::formatReal(y) + ")";
-}
+std::string Point::toString() const { return "(x=" + rt::formatReal(x) + ", y=" + rt::formatReal(y) + ")"; }
 
 }  // namespace plinth::geom

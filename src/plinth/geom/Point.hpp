@@ -14,10 +14,16 @@ class Point : public rt::Object {
   double y;
 
   double length() const { return std::sqrt(x * x + y * y); }
-  void setTo(double nx, double ny) { x = nx; y = ny; }
+  void setTo(double nx, double ny) {
+    x = nx;
+    y = ny;
+  }
   // Scales the vector to the given length; a zero vector stays zero.
   void normalize(double thickness);
-  void offset(double dx, double dy) { x += dx; y += dy; }
+  void offset(double dx, double dy) {
+    x += dx;
+    y += dy;
+  }
   static double distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
   std::string toString() const override;
 };

@@ -18,7 +18,12 @@ class Rectangle : public rt::Object {
   double right() const { return x + width; }
   double bottom() const { return y + height; }
   bool isEmpty() const { return width <= 0 || height <= 0; }
-  void setTo(double nx, double ny, double w, double h) { x = nx; y = ny; width = w; height = h; }
+  void setTo(double nx, double ny, double w, double h) {
+    x = nx;
+    y = ny;
+    width = w;
+    height = h;
+  }
   bool contains(double px, double py) const { return px >= x && py >= y && px < right() && py < bottom(); }
   bool intersects(const Rectangle& o) const {
     return o.x < right() && o.right() > x && o.y < bottom() && o.bottom() > y;

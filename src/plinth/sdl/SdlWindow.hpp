@@ -6,7 +6,6 @@
 #include "plinth/Lib.hpp"
 #include "plinth/sdl/EventHold.hpp"
 
-
 namespace plinth::sdl {
 
 class StageRenderer;

@@ -40,7 +40,8 @@ class Replayer {
   }
 
   void run(const std::vector<G::Command>& commands, size_t begin, size_t end) {
-    for (size_t i = begin; i < end && i < commands.size(); ++i) std::visit([this](const auto& c) { apply(c); }, commands[i]);
+    for (size_t i = begin; i < end && i < commands.size(); ++i)
+      std::visit([this](const auto& c) { apply(c); }, commands[i]);
     finishPath();
   }
 
@@ -74,7 +75,8 @@ class Replayer {
     ensureStarted();
     // The quadratic curve as the cubic cairo draws.
     double x1 = penX_ + 2.0 / 3.0 * (c.controlX - penX_), y1 = penY_ + 2.0 / 3.0 * (c.controlY - penY_);
-    double x2 = c.anchorX + 2.0 / 3.0 * (c.controlX - c.anchorX), y2 = c.anchorY + 2.0 / 3.0 * (c.controlY - c.anchorY);
+    double x2 = c.anchorX + 2.0 / 3.0 * (c.controlX - c.anchorX),
+           y2 = c.anchorY + 2.0 / 3.0 * (c.controlY - c.anchorY);
     cairo_curve_to(cr_, x1, y1, x2, y2, c.anchorX, c.anchorY);
     pathOpen_ = true;
     penX_ = c.anchorX;

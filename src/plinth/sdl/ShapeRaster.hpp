@@ -21,6 +21,7 @@ struct ShapeRaster {
 };
 
 // The commands [begin, end) of the list; tile batches among them are skipped.
-ShapeRaster rasteriseShapes(const std::vector<display::Graphics::Command>& commands, size_t begin, size_t end);
+ShapeRaster rasteriseShapes(const std::vector<display::Graphics::Command>& commands, size_t begin,
+                            size_t end);
 
 }  // namespace plinth::sdl

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "plinth/display/Bitmap.hpp"
-#include "plinth/display/HitTest.hpp"
 #include "plinth/display/BitmapData.hpp"
+#include "plinth/display/HitTest.hpp"
 #include "plinth/display/Sprite.hpp"
 #include "plinth/display/Stage.hpp"
 #include "plinth/display/Tilesheet.hpp"
@@ -25,16 +25,17 @@ Uint8 toByte(double unit) {
 }
 
 SDL_Vertex vertex(const geom::Matrix& m, double x, double y, SDL_Color color, float u, float v) {
-  return SDL_Vertex{{static_cast<float>(m.transformX(x, y)), static_cast<float>(m.transformY(x, y))}, color, {u, v}};
+  return SDL_Vertex{
+      {static_cast<float>(m.transformX(x, y)), static_cast<float>(m.transformY(x, y))}, color, {u, v}};
 }
 
 SDL_BlendMode blendOf(int32_t flags) {
   if (flags & display::Tilesheet::TILE_BLEND_ADD) return SDL_BLENDMODE_ADD;
   if (flags & display::Tilesheet::TILE_BLEND_MULTIPLY) return SDL_BLENDMODE_MUL;
   if (flags & display::Tilesheet::TILE_BLEND_SCREEN)
-    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD,
-                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                      SDL_BLENDOPERATION_ADD);
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
+                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
   return SDL_BLENDMODE_BLEND;
 }
 
@@ -48,7 +49,8 @@ bool drawable(const SDL_Vertex (&corners)[4]) {
   return true;
 }
 
-void appendQuad(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, const SDL_Vertex (&corners)[4]) {
+void appendQuad(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices,
+                const SDL_Vertex (&corners)[4]) {
   if (!drawable(corners)) return;
   int base = static_cast<int>(vertices.size());
   vertices.insert(vertices.end(), corners, corners + 4);
@@ -122,7 +124,8 @@ void StageRenderer::renderObject(const display::DisplayObject& object, const geo
     if (!hadClip) previous = SDL_Rect{0, 0, 0, 0};
   }
   if (const auto* field = dynamic_cast<const text::TextField*>(&object)) drawText(*field, m, alpha);
-  if (const auto* sprite = dynamic_cast<const display::Sprite*>(&object)) drawGraphics(sprite->graphics, m, alpha);
+  if (const auto* sprite = dynamic_cast<const display::Sprite*>(&object))
+    drawGraphics(sprite->graphics, m, alpha);
   if (const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&object)) {
     // Drawing runs no user code, but hold each child while it is drawn anyway.
     for (size_t i = 0; i < container->children().size(); ++i) {
@@ -149,7 +152,8 @@ void StageRenderer::drawText(const text::TextField& field, const geom::Matrix& m
     entry.pixels = std::make_shared<display::BitmapData>(w, h, true, 0);
     for (int32_t y = 0; y < h && w > 0; ++y)
       for (int32_t x = 0; x < w; ++x)
-        entry.pixels->setPixel32(x, y, pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]);
+        entry.pixels->setPixel32(
+            x, y, pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]);
   }
   SDL_Texture* texture = textureOf(entry.pixels);
   if (!texture) return;
@@ -197,8 +201,8 @@ SDL_Texture* StageRenderer::textureOf(const std::shared_ptr<display::BitmapData>
     }
   }
   if (!entry.texture) {
-    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bitmap->width(),
-                                      bitmap->height());
+    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      bitmap->width(), bitmap->height());
     if (!entry.texture) {
       bitmaps_.erase(bitmap.get());
       return nullptr;
@@ -223,8 +227,8 @@ void StageRenderer::setScaleMode(SDL_Texture* texture, bool smooth) {
   SDL_SetTextureScaleMode(texture, wanted);
 }
 
-void StageRenderer::drawQuad(SDL_Texture* texture, double x, double y, double w, double h, const geom::Matrix& m,
-                             double alpha) {
+void StageRenderer::drawQuad(SDL_Texture* texture, double x, double y, double w, double h,
+                             const geom::Matrix& m, double alpha) {
   SDL_Color color{255, 255, 255, toByte(alpha)};
   if (color.a == 0) return;
   if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
@@ -304,12 +308,13 @@ void StageRenderer::buildSegments(const display::Graphics& graphics, GraphicsTex
       continue;
     }
     size_t end = i;
-    while (end < commands.size() && !std::holds_alternative<display::Graphics::DrawTiles>(commands[end])) ++end;
+    while (end < commands.size() && !std::holds_alternative<display::Graphics::DrawTiles>(commands[end]))
+      ++end;
     ShapeRaster raster = rasteriseShapes(commands, i, end);
     ShapeTexture segment;
     if (raster.width > 0 && raster.height > 0) {
-      segment.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, raster.width,
-                                          raster.height);
+      segment.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                          raster.width, raster.height);
       if (segment.texture) {
         SDL_SetTextureBlendMode(segment.texture, SDL_BLENDMODE_BLEND);
         SDL_UpdateTexture(segment.texture, nullptr, raster.pixels.data(), raster.width * 4);
@@ -324,7 +329,8 @@ void StageRenderer::buildSegments(const display::Graphics& graphics, GraphicsTex
   }
 }
 
-void StageRenderer::drawTiles(const display::Graphics::DrawTiles& batch, const geom::Matrix& m, double alpha) {
+void StageRenderer::drawTiles(const display::Graphics::DrawTiles& batch, const geom::Matrix& m,
+                              double alpha) {
   if (!batch.sheet) return;
   SDL_Texture* texture = textureOf(batch.sheet->bitmap());
   if (!texture) return;
@@ -336,7 +342,8 @@ void StageRenderer::drawTiles(const display::Graphics::DrawTiles& batch, const g
   std::vector<int> indices;
   vertices.reserve(batch.data.size() / size * 4);
   indices.reserve(batch.data.size() / size * 6);
-  if (SDL_SetTextureBlendMode(texture, blendOf(flags)) != 0) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  if (SDL_SetTextureBlendMode(texture, blendOf(flags)) != 0)
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   setScaleMode(texture, batch.smooth);
   auto flushGeometry = [&] {
     if (indices.empty()) return;
@@ -373,16 +380,17 @@ void StageRenderer::drawTiles(const display::Graphics::DrawTiles& batch, const g
     double u1 = right - rect.x - tile->center.x, v1 = bottom - rect.y - tile->center.y;
     geom::Matrix t(a, b, c, d, r[0], r[1]);
     t.concat(m);
-    if (copyTile(texture, t, color, SDL_Rect{static_cast<int>(left), static_cast<int>(top),
-                                             static_cast<int>(right - left), static_cast<int>(bottom - top)},
+    if (copyTile(texture, t, color,
+                 SDL_Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                          static_cast<int>(bottom - top)},
                  u0, v0)) {
       continue;
     }
     auto fu = [&](double x) { return static_cast<float>(x / texW); };
     auto fv = [&](double y) { return static_cast<float>(y / texH); };
-    SDL_Vertex corners[4] = {vertex(t, u0, v0, color, fu(left), fv(top)), vertex(t, u1, v0, color, fu(right), fv(top)),
-                             vertex(t, u0, v1, color, fu(left), fv(bottom)),
-                             vertex(t, u1, v1, color, fu(right), fv(bottom))};
+    SDL_Vertex corners[4] = {
+        vertex(t, u0, v0, color, fu(left), fv(top)), vertex(t, u1, v0, color, fu(right), fv(top)),
+        vertex(t, u0, v1, color, fu(left), fv(bottom)), vertex(t, u1, v1, color, fu(right), fv(bottom))};
     appendQuad(vertices, indices, corners);
     flushGeometry();
   }
@@ -393,8 +401,8 @@ void StageRenderer::drawTiles(const display::Graphics::DrawTiles& batch, const g
 // A tile whose transform is a rotation with positive scales (no shear, no
 // mirror) goes through the copy path: it samples texels exactly, and the
 // software renderer's triangle rasteriser is kept for the rare rest.
-bool StageRenderer::copyTile(SDL_Texture* texture, const geom::Matrix& t, SDL_Color color, const SDL_Rect& src,
-                             double u0, double v0) {
+bool StageRenderer::copyTile(SDL_Texture* texture, const geom::Matrix& t, SDL_Color color,
+                             const SDL_Rect& src, double u0, double v0) {
   double sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
   double det = t.a * t.d - t.b * t.c;
   if (!(sx > 0 && sy > 0 && det > 0)) return false;
@@ -402,7 +410,8 @@ bool StageRenderer::copyTile(SDL_Texture* texture, const geom::Matrix& t, SDL_Co
   float x = static_cast<float>(t.transformX(u0, v0)), y = static_cast<float>(t.transformY(u0, v0));
   SDL_FRect dst{x, y, static_cast<float>(src.w * sx), static_cast<float>(src.h * sy)};
   constexpr float kLimit = 1e6f;
-  if (!(std::fabs(dst.x) <= kLimit && std::fabs(dst.y) <= kLimit && dst.w <= kLimit && dst.h <= kLimit)) return true;
+  if (!(std::fabs(dst.x) <= kLimit && std::fabs(dst.y) <= kLimit && dst.w <= kLimit && dst.h <= kLimit))
+    return true;
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
   double angle = std::atan2(t.b, t.a) * 180.0 / M_PI;  // clockwise on screen, as SDL turns

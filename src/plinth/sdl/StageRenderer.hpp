@@ -80,7 +80,8 @@ class StageRenderer {
   // The texture of the bitmap's current pixels; none for an empty bitmap.
   SDL_Texture* textureOf(const std::shared_ptr<display::BitmapData>& bitmap);
   void buildSegments(const display::Graphics& graphics, GraphicsTextures& cache);
-  void drawQuad(SDL_Texture* texture, double x, double y, double w, double h, const geom::Matrix& m, double alpha);
+  void drawQuad(SDL_Texture* texture, double x, double y, double w, double h, const geom::Matrix& m,
+                double alpha);
   void setScaleMode(SDL_Texture* texture, bool smooth);
 
   SDL_Renderer* renderer_;

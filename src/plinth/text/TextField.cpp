@@ -92,7 +92,8 @@ const Face* faceFor(const TextFormat& f) {
     bytes = Font::registeredFontData(name);
     if (!bytes) return nullptr;
   }
-  int style = (f.bold.value_or(false) ? TTF_STYLE_BOLD : 0) | (f.italic.value_or(false) ? TTF_STYLE_ITALIC : 0) |
+  int style = (f.bold.value_or(false) ? TTF_STYLE_BOLD : 0) |
+              (f.italic.value_or(false) ? TTF_STYLE_ITALIC : 0) |
               (f.underline.value_or(false) ? TTF_STYLE_UNDERLINE : 0);
   FaceKey key{name, size, style};
   auto it = faces().find(key);
@@ -102,12 +103,14 @@ const Face* faceFor(const TextFormat& f) {
     TTF_CloseFont(it->second.font);
     faces().erase(it);
   }
-  if (!TTF_WasInit() && TTF_Init() != 0) rt::fail(std::string("Could not start the font engine: ") + TTF_GetError());
+  if (!TTF_WasInit() && TTF_Init() != 0)
+    rt::fail(std::string("Could not start the font engine: ") + TTF_GetError());
   SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
   TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
   if (!font) return nullptr;
   TTF_SetFontStyle(font, style);
-  Face face{font, bytes, static_cast<double>(TTF_FontAscent(font)), static_cast<double>(-TTF_FontDescent(font))};
+  Face face{font, bytes, static_cast<double>(TTF_FontAscent(font)),
+            static_cast<double>(-TTF_FontDescent(font))};
   return &faces().emplace(key, face).first->second;
 }
 
@@ -146,12 +149,15 @@ const rt::ClassInfo& TextField::staticClassInfo() {
                                                           [](TextField& t, const rt::Value& v) {
                                                             t.set_text(v.isString() ? v.str() : v.toString());
                                                           }));
-        c.addMember("width", rt::propertyMember<TextField>([](TextField& t) { return t.get_width(); },
-                                                           [](TextField& t, const rt::Value& v) { t.set_width(v.toReal()); }));
-        c.addMember("height", rt::propertyMember<TextField>([](TextField& t) { return t.get_height(); },
-                                                            [](TextField& t, const rt::Value& v) { t.set_height(v.toReal()); }));
-        c.addMember("wordWrap", rt::propertyMember<TextField>([](TextField& t) { return t.get_wordWrap(); },
-                                                              [](TextField& t, const rt::Value& v) { t.set_wordWrap(v.toBool()); }));
+        c.addMember("width", rt::propertyMember<TextField>(
+                                 [](TextField& t) { return t.get_width(); },
+                                 [](TextField& t, const rt::Value& v) { t.set_width(v.toReal()); }));
+        c.addMember("height", rt::propertyMember<TextField>(
+                                  [](TextField& t) { return t.get_height(); },
+                                  [](TextField& t, const rt::Value& v) { t.set_height(v.toReal()); }));
+        c.addMember("wordWrap", rt::propertyMember<TextField>(
+                                    [](TextField& t) { return t.get_wordWrap(); },
+                                    [](TextField& t, const rt::Value& v) { t.set_wordWrap(v.toBool()); }));
         c.addMember("selectable", rt::fieldMember(&TextField::selectable));
         c.addMember("multiline", rt::fieldMember(&TextField::multiline));
         c.addMember("embedFonts", rt::fieldMember(&TextField::embedFonts));
@@ -164,12 +170,12 @@ const rt::ClassInfo& TextField::staticClassInfo() {
         c.addMember("textHeight", textHeight);
         c.addMember("length", length);
         c.addMember("numLines", numLines);
-        c.addMember("defaultTextFormat",
-                    rt::propertyMember<TextField>([](TextField& t) { return t.get_defaultTextFormat(); },
-                                                  [](TextField& t, const rt::Value& v) {
-                                                    if (auto f = std::dynamic_pointer_cast<TextFormat>(v.object()))
-                                                      t.set_defaultTextFormat(*f);
-                                                  }));
+        c.addMember("defaultTextFormat", rt::propertyMember<TextField>(
+                                             [](TextField& t) { return t.get_defaultTextFormat(); },
+                                             [](TextField& t, const rt::Value& v) {
+                                               if (auto f = std::dynamic_pointer_cast<TextFormat>(v.object()))
+                                                 t.set_defaultTextFormat(*f);
+                                             }));
       });
   return info;
 }
@@ -186,7 +192,9 @@ const std::string& TextField::set_text(const std::string& value) {
   return text_;
 }
 
-std::shared_ptr<TextFormat> TextField::get_defaultTextFormat() const { return std::make_shared<TextFormat>(default_); }
+std::shared_ptr<TextFormat> TextField::get_defaultTextFormat() const {
+  return std::make_shared<TextFormat>(default_);
+}
 
 void TextField::set_defaultTextFormat(const TextFormat& format) {
   default_ = format;
@@ -279,12 +287,12 @@ double TextField::measure(int32_t begin, int32_t end) const {
 
 void TextField::finishLine(Line& line, bool lastOfParagraph) const {
   line.visibleEnd = line.end;
-  while (line.visibleEnd > line.begin && isSpace(chars_[static_cast<size_t>(line.visibleEnd - 1)])) --line.visibleEnd;
+  while (line.visibleEnd > line.begin && isSpace(chars_[static_cast<size_t>(line.visibleEnd - 1)]))
+    --line.visibleEnd;
   line.width = measure(line.begin, line.visibleEnd);
-  const TextFormat& para =
-      line.begin < get_length() ? formats_[static_cast<size_t>(line.begin)]
-      : line.begin > 0          ? formats_[static_cast<size_t>(line.begin - 1)]
-                                : default_;
+  const TextFormat& para = line.begin < get_length() ? formats_[static_cast<size_t>(line.begin)]
+                           : line.begin > 0          ? formats_[static_cast<size_t>(line.begin - 1)]
+                                                     : default_;
   line.ascent = line.descent = 0;
   auto take = [&](const TextFormat& f) {
     if (const Face* face = faceFor(f)) {
@@ -302,11 +310,14 @@ void TextField::finishLine(Line& line, bool lastOfParagraph) const {
   double avail = width_ - 2 * kGutter - left - para.rightMargin.value_or(0);
   double offset = 0;
   std::string align = para.align.value_or("left");
-  if (align == "center") offset = (avail - line.width) / 2;
-  else if (align == "right") offset = avail - line.width;
+  if (align == "center")
+    offset = (avail - line.width) / 2;
+  else if (align == "right")
+    offset = avail - line.width;
   else if (align == "justify" && !lastOfParagraph && avail > line.width) {
     int32_t spaces = 0;
-    for (int32_t i = line.begin; i < line.visibleEnd; ++i) spaces += isSpace(chars_[static_cast<size_t>(i)]) ? 1 : 0;
+    for (int32_t i = line.begin; i < line.visibleEnd; ++i)
+      spaces += isSpace(chars_[static_cast<size_t>(i)]) ? 1 : 0;
     if (spaces > 0) line.spaceExtra = (avail - line.width) / spaces;
   }
   line.x = kGutter + left + offset;
@@ -354,7 +365,8 @@ void TextField::layout() const {
   for (int32_t i = 0; i <= n; ++i) {
     if (i < n && !isBreak(chars_[static_cast<size_t>(i)])) continue;
     breakParagraph(begin, i);
-    if (i < n && chars_[static_cast<size_t>(i)] == U'\r' && i + 1 < n && chars_[static_cast<size_t>(i + 1)] == U'\n')
+    if (i < n && chars_[static_cast<size_t>(i)] == U'\r' && i + 1 < n &&
+        chars_[static_cast<size_t>(i + 1)] == U'\n')
       ++i;
     begin = i + 1;
   }
@@ -402,11 +414,13 @@ std::vector<uint32_t> TextField::rasterize(int32_t& width, int32_t& height) cons
           for (int32_t y = 0; y < s->h; ++y) {
             int32_t ty = oy + y;
             if (ty < 0 || ty >= height) continue;
-            auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
             for (int32_t x = 0; x < s->w; ++x) {
               int32_t tx = ox + x;
               if (tx < 0 || tx >= width) continue;
-              uint32_t& d = pixels[static_cast<size_t>(ty) * static_cast<size_t>(width) + static_cast<size_t>(tx)];
+              uint32_t& d =
+                  pixels[static_cast<size_t>(ty) * static_cast<size_t>(width) + static_cast<size_t>(tx)];
               d = over(row[x], d);
             }
           }

@@ -12,16 +12,22 @@ rt::Value toValue(const std::optional<T>& v) {
 template <class T>
 std::optional<T> fromValue(const rt::Value& v) {
   if (v.isNull()) return std::nullopt;
-  if constexpr (std::is_same_v<T, std::string>) return v.isString() ? v.str() : v.toString();
-  else if constexpr (std::is_same_v<T, bool>) return v.toBool();
-  else if constexpr (std::is_same_v<T, int32_t>) return v.toInt();
-  else return v.toReal();
+  if constexpr (std::is_same_v<T, std::string>)
+    return v.isString() ? v.str() : v.toString();
+  else if constexpr (std::is_same_v<T, bool>)
+    return v.toBool();
+  else if constexpr (std::is_same_v<T, int32_t>)
+    return v.toInt();
+  else
+    return v.toReal();
 }
 
 template <class T>
 rt::Member optionalMember(std::optional<T> TextFormat::*field) {
   auto get = [field](rt::Object& o) { return toValue(static_cast<TextFormat&>(o).*field); };
-  auto set = [field](rt::Object& o, const rt::Value& v) { static_cast<TextFormat&>(o).*field = fromValue<T>(v); };
+  auto set = [field](rt::Object& o, const rt::Value& v) {
+    static_cast<TextFormat&>(o).*field = fromValue<T>(v);
+  };
   return rt::Member{get, set, get, set};
 }
 

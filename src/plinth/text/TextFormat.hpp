@@ -19,9 +19,19 @@ class TextFormat : public rt::Object {
              std::optional<std::string> align = std::nullopt, std::optional<double> leftMargin = std::nullopt,
              std::optional<double> rightMargin = std::nullopt, std::optional<double> indent = std::nullopt,
              std::optional<double> leading = std::nullopt)
-      : font(std::move(font)), size(size), color(color), bold(bold), italic(italic), underline(underline),
-        url(std::move(url)), target(std::move(target)), align(std::move(align)), leftMargin(leftMargin),
-        rightMargin(rightMargin), indent(indent), leading(leading) {}
+      : font(std::move(font)),
+        size(size),
+        color(color),
+        bold(bold),
+        italic(italic),
+        underline(underline),
+        url(std::move(url)),
+        target(std::move(target)),
+        align(std::move(align)),
+        leftMargin(leftMargin),
+        rightMargin(rightMargin),
+        indent(indent),
+        leading(leading) {}
 
   std::optional<std::string> font;  // a registered font name
   std::optional<double> size;       // pixels per em
@@ -35,7 +45,7 @@ class TextFormat : public rt::Object {
   std::optional<double> leftMargin;
   std::optional<double> rightMargin;
   std::optional<double> indent;
-  std::optional<double> leading;     // extra pixels between lines
+  std::optional<double> leading;  // extra pixels between lines
   std::optional<double> blockIndent;
   std::optional<double> letterSpacing;
   std::optional<bool> kerning;

@@ -54,11 +54,12 @@ int main() {
       atFrame(5, [] {
         auto* stage = plinth::Lib::stage();
         const auto& req = plinth::Lib::windowRequest();
-        std::printf("window %dx%d fps %g color %06X flags %d title %s\n", req.width, req.height, req.frameRate,
-                    req.color, req.flags, req.title.c_str());
+        std::printf("window %dx%d fps %g color %06X flags %d title %s\n", req.width, req.height,
+                    req.frameRate, req.color, req.flags, req.title.c_str());
         std::printf("stage %dx%d fps %g\n", stage->stageWidth(), stage->stageHeight(), stage->frameRate());
         std::printf("scene switched %d initiated %d font %s\n",
-                    corvel::CV::engine->get_scene() != nullptr && corvel::CV::engine->sceneStack().size() == 1 &&
+                    corvel::CV::engine->get_scene() != nullptr &&
+                        corvel::CV::engine->sceneStack().size() == 1 &&
                         corvel::CV::engine->sceneStack().front() == corvel::CV::engine->get_scene(),
                     Main::initiated, corvel::CV::defaultFont.c_str());
         closeWindow();

@@ -19,7 +19,8 @@ const rt::ClassInfo& Atlas::staticClassInfo() {
         rt::Member height;
         height.get = [](rt::Object& o) { return rt::Value(static_cast<Atlas&>(o).get_height()); };
         c.addMember("height", height);
-        c.addStatic("smooth", [] { return rt::Value(smooth); }, [](const rt::Value& v) { smooth = v.toBool(); });
+        c.addStatic(
+            "smooth", [] { return rt::Value(smooth); }, [](const rt::Value& v) { smooth = v.toBool(); });
       });
   return info;
 }
@@ -34,8 +35,9 @@ int32_t Atlas::get_height() const { return _data->height; }
 
 void Atlas::destroy() { _data->destroy(); }
 
-void Atlas::prepareTile(int32_t tile, double x, double y, int32_t layer, double scaleX, double scaleY, double angle,
-                        double red, double green, double blue, double alpha, std::optional<bool> smooth) {
+void Atlas::prepareTile(int32_t tile, double x, double y, int32_t layer, double scaleX, double scaleY,
+                        double angle, double red, double green, double blue, double alpha,
+                        std::optional<bool> smooth) {
   _data->prepareTile(tile, x, y, layer, scaleX, scaleY, angle, red, green, blue, alpha, smooth);
 }
 

@@ -25,7 +25,9 @@ class AtlasDataType {
   static std::shared_ptr<AtlasData> toAtlasData(const AtlasDataType& value) { return value.data_; }
   static AtlasDataType fromString(const std::string& name);
   static AtlasDataType fromBitmapData(const std::shared_ptr<plinth::display::BitmapData>& bitmap);
-  static AtlasDataType fromAtlasData(std::shared_ptr<AtlasData> data) { return AtlasDataType(std::move(data)); }
+  static AtlasDataType fromAtlasData(std::shared_ptr<AtlasData> data) {
+    return AtlasDataType(std::move(data));
+  }
 
   // The atlas data held; none when an asset id named no image.
   const std::shared_ptr<AtlasData>& data() const { return data_; }

@@ -47,8 +47,8 @@ std::shared_ptr<AtlasRegion> AtlasRegion::clip(const plinth::geom::Rectangle& cl
   return _parent->createRegion(r, center);
 }
 
-void AtlasRegion::draw(double x, double y, int32_t layer, double scaleX, double scaleY, double angle, double red,
-                       double green, double blue, double alpha, std::optional<bool> smooth) {
+void AtlasRegion::draw(double x, double y, int32_t layer, double scaleX, double scaleY, double angle,
+                       double red, double green, double blue, double alpha, std::optional<bool> smooth) {
   if (!_parent) return;
   if (!smooth) smooth = Atlas::smooth;
   if (rotated) angle += 90;
@@ -56,13 +56,15 @@ void AtlasRegion::draw(double x, double y, int32_t layer, double scaleX, double 
 }
 
 void AtlasRegion::drawMatrix(double tx, double ty, double a, double b, double c, double d, int32_t layer,
-                             double red, double green, double blue, double alpha, std::optional<bool> smooth) {
+                             double red, double green, double blue, double alpha,
+                             std::optional<bool> smooth) {
   if (!_parent) return;
   if (!smooth) smooth = Atlas::smooth;
   if (rotated) {
     plinth::geom::Matrix m(a, b, c, d, tx, ty);
     m.rotate(90 * M_PI / -180);
-    _parent->prepareTileMatrix(tileIndex, m.tx, m.ty, layer, m.a, m.b, m.c, m.d, red, green, blue, alpha, smooth);
+    _parent->prepareTileMatrix(tileIndex, m.tx, m.ty, layer, m.a, m.b, m.c, m.d, red, green, blue, alpha,
+                               smooth);
   } else {
     _parent->prepareTileMatrix(tileIndex, tx, ty, layer, a, b, c, d, red, green, blue, alpha, smooth);
   }
@@ -75,8 +77,8 @@ void AtlasRegion::destroy() {
 }
 
 std::string AtlasRegion::toString() const {
-  return "[AtlasRegion " + rt::Value(_rect->width).toString() + ", " + rt::Value(_rect->height).toString() + " " +
-         std::to_string(tileIndex) + "]";
+  return "[AtlasRegion " + rt::Value(_rect->width).toString() + ", " + rt::Value(_rect->height).toString() +
+         " " + std::to_string(tileIndex) + "]";
 }
 
 }  // namespace corvel::graphics::atlas

@@ -18,7 +18,8 @@ class AtlasRegion : public rt::Object {
   RT_CLASS
  public:
   // rect is shared with the parent's list of registered rectangles.
-  AtlasRegion(std::shared_ptr<AtlasData> parent, int32_t tileIndex, std::shared_ptr<plinth::geom::Rectangle> rect);
+  AtlasRegion(std::shared_ptr<AtlasData> parent, int32_t tileIndex,
+              std::shared_ptr<plinth::geom::Rectangle> rect);
 
   // Stored a quarter turn round on the texture; drawing turns it back.
   bool rotated = false;

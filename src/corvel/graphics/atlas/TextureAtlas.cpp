@@ -56,10 +56,22 @@ class DescriptionReader {
     int depth = 0;
     bool haveRoot = false;
     while (skipTo('<')) {
-      if (startsWith("<?")) { skipPast("?>"); continue; }
-      if (startsWith("<!--")) { skipPast("-->"); continue; }
-      if (startsWith("<![CDATA[")) { skipPast("]]>"); continue; }
-      if (startsWith("<!")) { skipPast(">"); continue; }
+      if (startsWith("<?")) {
+        skipPast("?>");
+        continue;
+      }
+      if (startsWith("<!--")) {
+        skipPast("-->");
+        continue;
+      }
+      if (startsWith("<![CDATA[")) {
+        skipPast("]]>");
+        continue;
+      }
+      if (startsWith("<!")) {
+        skipPast(">");
+        continue;
+      }
       if (startsWith("</")) {
         skipPast(">");
         if (--depth <= 0 && haveRoot) return true;
@@ -74,8 +86,10 @@ class DescriptionReader {
       } else if (depth == 1) {
         children.push_back(std::move(e));
       }
-      if (!selfClosing) ++depth;
-      else if (depth == 0) return true;
+      if (!selfClosing)
+        ++depth;
+      else if (depth == 0)
+        return true;
     }
     return haveRoot;
   }
@@ -107,10 +121,19 @@ class DescriptionReader {
     while (pos_ < s_.size()) {
       skipBlanks();
       if (pos_ >= s_.size()) break;
-      if (s_[pos_] == '>') { ++pos_; return false; }
-      if (startsWith("/>")) { pos_ += 2; return true; }
+      if (s_[pos_] == '>') {
+        ++pos_;
+        return false;
+      }
+      if (startsWith("/>")) {
+        pos_ += 2;
+        return true;
+      }
       std::string name = readName();
-      if (name.empty()) { ++pos_; continue; }
+      if (name.empty()) {
+        ++pos_;
+        continue;
+      }
       skipBlanks();
       std::string value;
       if (pos_ < s_.size() && s_[pos_] == '=') {
@@ -152,7 +175,8 @@ std::shared_ptr<AtlasRegion> TextureAtlas::getRegion(const std::string& name) co
   return it->second;
 }
 
-std::shared_ptr<AtlasRegion> TextureAtlas::defineRegion(const std::string& name, const plinth::geom::Rectangle& rect,
+std::shared_ptr<AtlasRegion> TextureAtlas::defineRegion(const std::string& name,
+                                                        const plinth::geom::Rectangle& rect,
                                                         const plinth::geom::Point* center) {
   std::shared_ptr<AtlasRegion> region = _data->createRegion(rect, center);
   _regions[name] = region;

@@ -22,7 +22,8 @@ class TextureAtlas : public Atlas {
   // Raises "Region has not been defined yet \"name\"." for an unknown name.
   virtual std::shared_ptr<AtlasRegion> getRegion(const std::string& name) const;
   // Replaces an earlier region of that name (its tile stays registered).
-  virtual std::shared_ptr<AtlasRegion> defineRegion(const std::string& name, const plinth::geom::Rectangle& rect,
+  virtual std::shared_ptr<AtlasRegion> defineRegion(const std::string& name,
+                                                    const plinth::geom::Rectangle& rect,
                                                     const plinth::geom::Point* center = nullptr);
 
   // Reads the description in the text asset `file`.

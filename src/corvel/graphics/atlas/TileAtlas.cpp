@@ -20,7 +20,8 @@ std::shared_ptr<AtlasRegion> TileAtlas::getRegion(int32_t index) const {
   return _regions[static_cast<size_t>(index)];
 }
 
-void TileAtlas::prepare(int32_t tileWidth, int32_t tileHeight, int32_t tileMarginWidth, int32_t tileMarginHeight) {
+void TileAtlas::prepare(int32_t tileWidth, int32_t tileHeight, int32_t tileMarginWidth,
+                        int32_t tileMarginHeight) {
   if (!_regions.empty()) return;
   if (tileWidth <= 0 || tileHeight <= 0) rt::fail(kBadTileSize);
   int32_t columns = rt::toInt32(std::floor(static_cast<double>(_data->width) / tileWidth));
