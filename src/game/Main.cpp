@@ -70,7 +70,7 @@ const rt::ClassInfo& Main::staticClassInfo() {
 }
 
 void Main::initStatics() {
-  version = "Beta 0.8.5";
+  version = "Beta " + std::string(kBrimvexVersion);
   arcadeCabMode = false;
   cycleColors = false;
   platformsWider = 0;

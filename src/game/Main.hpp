@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/KEngine.hpp"
+#include "game/Version.hpp"
 
 namespace managers {
 class Playground;
@@ -26,7 +27,7 @@ class Main : public engine::KEngine {
   // Null until init has run.
   std::shared_ptr<managers::Playground> playground;
 
-  static inline std::string version = "Beta 0.8.5";
+  static inline std::string version = "Beta " + std::string(kBrimvexVersion);
   static inline bool arcadeCabMode = false;
   static inline bool cycleColors = false;
   static constexpr int32_t maxNbJumps = 6;
