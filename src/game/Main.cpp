@@ -86,7 +86,8 @@ void Main::initStatics() {
   initiated = false;
 }
 
-Main::Main(int width, int height, const std::string& mode) : engine::KEngine(width, height, mode) {}
+Main::Main(Key key, int width, int height, const std::string& mode)
+    : engine::KEngine(key, width, height, mode) {}
 
 std::shared_ptr<Main> Main::main() { return corvel::Engine::create<Main>(1200, 700, "noscale"); }
 

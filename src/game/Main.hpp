@@ -22,7 +22,8 @@ class SoundBank;
 class Main : public engine::KEngine {
   RT_CLASS
  public:
-  Main(int width = 0, int height = 0, const std::string& scaleMode = "noscale");
+  // Made by main() (or corvel::Engine::create<Main>).
+  explicit Main(Key key, int width = 0, int height = 0, const std::string& scaleMode = "noscale");
 
   // Null until init has run.
   std::shared_ptr<managers::Playground> playground;

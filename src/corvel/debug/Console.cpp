@@ -89,14 +89,14 @@ const rt::ClassInfo& Console::staticClassInfo() {
 }
 
 std::shared_ptr<Console> Console::create() {
-  auto console = std::make_shared<Console>();
+  auto console = std::make_shared<Console>(Key());
   console->debugDraw = true;
   console->init();
   Input::define("_ARROWS", std::vector<int32_t>{kRight, kLeft, kDown, kUp});
   return console;
 }
 
-Console::Console() = default;
+Console::Console(Key) {}
 
 Console::~Console() {
   if (capturing_) rt::setTraceHandler(std::move(previousTrace_));

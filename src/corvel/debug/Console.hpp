@@ -31,13 +31,19 @@ namespace corvel::debug {
 
 class Console : public rt::Object {
   RT_CLASS
+ private:
+  // Only create() can name it: a console is never left without its init().
+  struct Key {
+    explicit Key() = default;
+  };
+
  public:
   static constexpr int32_t BIG_WIDTH_THRESHOLD = 420;
   static constexpr const char* kBanner = "-- Corvel v2.5.3 --";
 
   // Constructs, runs init() and defines the input "_ARROWS".
   static std::shared_ptr<Console> create();
-  Console();
+  explicit Console(Key);
   ~Console() override;
 
   int32_t toggleKey = 192;
