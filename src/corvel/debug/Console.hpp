@@ -154,6 +154,20 @@ class Console : public rt::Object {
   std::vector<std::string> watchList() const;
 
  private:
+  // enable()'s steps. The panels are built bottom of the stack first; each
+  // panel's builder sits beside its update in Console*.cpp.
+  bool loadButtonImages();
+  void buildBackdrop();
+  void buildEntityCount(int32_t width);
+  void buildFrameRate(bool big);
+  void buildTimings(bool big);
+  void buildLog(int32_t width, int32_t height, bool big);
+  void buildDebugRead(int32_t height);
+  void buildButtons();
+  void listenForResize();
+  void captureTrace(std::optional<TraceCapture> capture);
+  // update() while paused in debug mode with the engine stopped.
+  void updateInspection();
   bool isSelected(const Entity* entity) const;
   bool wide() const { return get_width() >= BIG_WIDTH_THRESHOLD; }
 
