@@ -159,29 +159,30 @@ class Checker:
             return Where("bench")
         return None
 
-    def target(self, source: Path, name: str, beside: bool) -> tuple[str, str | None]:
-        """What an include names: ("layer", L), ("support", None), ("tests", L)
-        for another test folder, or ("local", None) for anything else."""
+    def target(self, source: Path, name: str, beside: bool) -> tuple[str, str | None, str | None]:
+        """What an include names, and its path from the root when known:
+        ("layer", L, path), ("support", None, path), ("tests", L, path) for
+        another test folder, or ("local", None, None) for anything else."""
         near = (source.parent / name).resolve()
         if beside and near.is_file():
             try:
                 rel = near.relative_to(self.root.resolve()).as_posix()
             except ValueError:
-                return "local", None
+                return "local", None, None
             w = self.where(rel)
             if w is None:
-                return "local", None
+                return "local", None, None
             if w.kind == "src":
-                return "layer", w.layer
+                return "layer", w.layer, rel
             if w.kind == "tests":
-                return "tests", w.layer
-            return w.kind, None
+                return "tests", w.layer, rel
+            return w.kind, None, rel
         head = name.split("/", 1)[0]
         if head in self.rank and "/" in name:
-            return "layer", head
+            return "layer", head, "src/" + name
         if head == "support" and "/" in name:
-            return "support", None
-        return "local", None
+            return "support", None, "tests/" + name
+        return "local", None, None
 
     def report(self, rel: str, line: int, message: str) -> None:
         self.findings.append(Finding(rel, line, message))
@@ -212,13 +213,13 @@ class Checker:
                     self.report(rel, number, f"platform header {shown} outside Plinth's backend ({dirs}): "
                                 "put the call in a backend behind an interface of the model")
                 continue
-            kind, layer = self.target(path, name, beside=delim == '"')
+            kind, layer, target = self.target(path, name, beside=delim == '"')
             if kind == "layer":
                 if own is not None and self.rank[layer] > self.rank[own]:
                     what = "tests of " + own if w.kind == "tests" else own
                     self.report(rel, number, f"{what} may not include {name}: '{layer}' is above "
                                 f"'{own}' (includes run down {self.chain()})")
-                if layer == "plinth" and _under("src/" + name, r.backend_dirs):
+                if _under(target, r.backend_dirs):
                     used_backend = True
                     if not backend_ok and rel not in r.pending_backend:
                         self.report(rel, number, f"{name} is a backend header: the model reaches a "

@@ -90,6 +90,8 @@ class CheckLayersTest(unittest.TestCase):
     def test_the_model_reaches_no_backend_header(self):
         self.assertFlags({"src/plinth/display/Stage.hpp": '#include "plinth/sdl/Window.hpp"\n'},
                          "src/plinth/display/Stage.hpp:1", ["plinth/sdl/Window.hpp", "backend header"])
+        self.assertFlags({"src/plinth/Timer.cpp": '#include "sdl/Window.hpp"\n'},
+                         "src/plinth/Timer.cpp:1", ["sdl/Window.hpp", "backend header"])
 
     def test_a_pending_file_that_no_longer_needs_its_place_must_leave_the_list(self):
         self.assertFlags({"src/plinth/media/Sound.cpp": '#include "plinth/media/Sound.hpp"\n'},
