@@ -49,6 +49,15 @@ TEST(Startup, OpensTheRequestedWindowAndExitsZeroWhenClosed) {
       << r.out;
 }
 
+// Quitting once the menu's music plays tears down sounds that are still
+// listed as playing; the sanitizer build catches any read of freed memory on
+// the way out.
+TEST(Startup, ClosingTheWindowDuringTheMenuMusicExitsZero) {
+  RunResult r = runHook("menu-close");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("menu music 1 playing 1\n"), std::string::npos) << r.out;
+}
+
 TEST(Startup, ErrorInAStaticInitialiserPrintsOnStdoutAndExits255) {
   RunResult r = runHook("static-error");
   EXPECT_EQ(r.status, 255);

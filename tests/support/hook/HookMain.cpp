@@ -2,6 +2,7 @@
 // scenario, so tests can check exit statuses and outputs of the real start-up.
 // The product binary has no such hook.
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "corvel/Engine.hpp"
 #include "corvel/Scene.hpp"
 #include "game/Main.hpp"
+#include "game/managers/SoundBank.hpp"
 #include "plinth/Lib.hpp"
 #include "plinth/display/Stage.hpp"
 #include "rt/Error.hpp"
@@ -26,6 +28,16 @@ void atFrame(int frame, std::function<void()> action) {
                                          [count, frame, action](plinth::events::Event&) {
                                            if (++*count == frame) action();
                                          });
+}
+
+void pressKey(SDL_Keycode key, SDL_Scancode scancode, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.windowID = SDL_GetWindowID(SDL_GetKeyboardFocus());
+  event.key.keysym.sym = key;
+  event.key.keysym.scancode = scancode;
+  SDL_PushEvent(&event);
 }
 
 void closeWindow() {
@@ -62,6 +74,19 @@ int main() {
                         corvel::CV::engine->sceneStack().size() == 1 &&
                         corvel::CV::engine->sceneStack().front() == corvel::CV::engine->get_scene(),
                     Main::initiated, corvel::CV::defaultFont.c_str());
+        closeWindow();
+      });
+    };
+  } else if (hook == "menu-close") {
+    // Skips the intro with the action key, as a player would, and closes the
+    // window once the menu has started its music.
+    ApplicationMain::readyHook = [] {
+      atFrame(3, [] { pressKey(SDLK_SPACE, SDL_SCANCODE_SPACE, true); });
+      atFrame(4, [] { pressKey(SDLK_SPACE, SDL_SCANCODE_SPACE, false); });
+      atFrame(8, [] {
+        bool menuMusic =
+            Main::audio && Main::audio->ambiance && Main::audio->ambiance == Main::audio->accueil;
+        std::printf("menu music %d playing %d\n", menuMusic, Mix_Playing(-1) > 0);
         closeWindow();
       });
     };
