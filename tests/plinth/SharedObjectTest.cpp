@@ -233,6 +233,20 @@ TEST_F(SharedObjectTest, AnUnreadableFileIsKeptAsideBeforeAnythingIsWritten) {
   }
 }
 
+TEST_F(SharedObjectTest, AFileUpToTheSizeLimitIsRead) {
+  auto file = SharedObject::fileFor("Corvel/scores", std::nullopt);
+  const std::string frame = "{\"pad\": \"\"}";
+  put(file, "{\"pad\": \"" + std::string(SharedObject::kMaxFileBytes - frame.size(), 'a') + "\"}");
+  ASSERT_EQ(fs::file_size(file), SharedObject::kMaxFileBytes);
+  auto so = SharedObject::getLocal("Corvel/scores");
+  EXPECT_EQ(so->data->fields.find("pad")->second.str().size(), SharedObject::kMaxFileBytes - frame.size());
+  EXPECT_TRUE(traces.empty());
+  // A save that would go past the limit fails: the file could not be read back.
+  so->data->fields["more"] = "x";
+  EXPECT_EQ(so->flush(), SharedObject::FlushStatus::FAILED);
+  EXPECT_EQ(fs::file_size(file), SharedObject::kMaxFileBytes);
+}
+
 TEST_F(SharedObjectTest, EachKeptAsideFileHasItsOwnName) {
   auto file = SharedObject::fileFor("Corvel/scores", std::nullopt);
   for (const char* bytes : {"first", "second", "third"}) {

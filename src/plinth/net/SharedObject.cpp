@@ -151,8 +151,8 @@ StoredForms storedForms(const Json& object) {
 // order. A field removed here is removed; one that another process added or
 // changed, and this object did not touch, keeps the other's value. When the
 // file still holds what was synced, the result is `mine` itself, in its order.
-Json mergeFields(const Json& mine, const StoredForms& mineForms, const StoredForms& synced,
-                 const Json& current) {
+Json mergeStoreFields(const Json& mine, const StoredForms& mineForms, const StoredForms& synced,
+                      const Json& current) {
   Json merged = Json::object();
   std::set<std::string> taken;
   for (const auto& [key, value] : mine.items()) {
@@ -172,7 +172,7 @@ Json mergeFields(const Json& mine, const StoredForms& mineForms, const StoredFor
 
 // The file a store's path stands for once symbolic links are followed, so
 // that a save replaces the target and the link stays. Empty for a loop.
-fs::path followLinks(fs::path path) {
+fs::path followStoreLinks(fs::path path) {
   for (int i = 0; i < kMaxLinks; ++i) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
@@ -221,7 +221,7 @@ struct StoreFile {
   mode_t mode = 0;  // READ: the file's permission bits
 };
 
-std::string readUpTo(int fd, size_t limit, std::string& why) {
+std::string readStoreBytes(int fd, size_t limit, std::string& why) {
   std::string text;
   char buffer[65536];
   while (text.size() <= limit) {
@@ -264,7 +264,7 @@ StoreFile readStoreFile(const fs::path& path) {
   } else {
     file.mode = st.st_mode & 0777;
     if (static_cast<uintmax_t>(st.st_size) <= SharedObject::kMaxFileBytes)
-      text = readUpTo(fd, SharedObject::kMaxFileBytes, why);
+      text = readStoreBytes(fd, SharedObject::kMaxFileBytes, why);
     if (static_cast<uintmax_t>(st.st_size) > SharedObject::kMaxFileBytes ||
         text.size() > SharedObject::kMaxFileBytes)
       why = "larger than " + std::to_string(SharedObject::kMaxFileBytes) + " bytes";
@@ -285,7 +285,7 @@ StoreFile readStoreFile(const fs::path& path) {
 
 // Moves an unreadable store file to a new sibling name that says so, never
 // over an existing file. The new path, or empty with the reason in `why`.
-fs::path keepAside(const fs::path& path, std::string& why) {
+fs::path moveStoreAside(const fs::path& path, std::string& why) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   char stamp[32] = "";
@@ -311,7 +311,7 @@ fs::path keepAside(const fs::path& path, std::string& why) {
 
 // A new temporary file beside `target`, made as open(..., 0666) makes new
 // files (the umask applies), named "<target>.tmp-XXXXXX"; -1 on failure.
-int createTemp(const fs::path& target, std::string& temp) {
+int createStoreTemp(const fs::path& target, std::string& temp) {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   static std::mt19937 random{std::random_device{}()};
   std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
@@ -326,7 +326,7 @@ int createTemp(const fs::path& target, std::string& temp) {
 
 // Removes what interrupted saves of `target` left behind. Only called with
 // the folder's lock held, when no other save of this file can be under way.
-void removeStaleTemps(const fs::path& target) {
+void removeStaleStoreTemps(const fs::path& target) {
   std::string prefix = target.filename().string() + kTempInfix;
   auto isTemp = [&](const std::string& name) {
     return name.size() == prefix.size() + kTempSuffixLength && name.compare(0, prefix.size(), prefix) == 0 &&
@@ -344,7 +344,7 @@ void removeStaleTemps(const fs::path& target) {
 
 // Makes a rename in `folder` durable: without it a power cut can bring the
 // old name back. Empty, or why it failed.
-std::string syncFolder(const fs::path& folder) {
+std::string syncStoreFolder(const fs::path& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return std::strerror(errno);
   // EINVAL: a file system that cannot sync folders.
@@ -418,7 +418,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name,
 
 void SharedObject::read() {
   if (file_.empty()) return;
-  fs::path target = followLinks(file_);
+  fs::path target = followStoreLinks(file_);
   if (target.empty()) return refuse(file_, "too many levels of symbolic links");
   StoreFolderLock lock(target.parent_path());
   StoreFile stored = readStoreFile(target);
@@ -448,7 +448,7 @@ std::string SharedObject::describe(const fs::path& target) const {
 
 bool SharedObject::setAside(const fs::path& target, const std::string& why, bool lockBusy) {
   std::string asideWhy = "another process holds the store's lock";
-  fs::path aside = lockBusy ? fs::path() : keepAside(target, asideWhy);
+  fs::path aside = lockBusy ? fs::path() : moveStoreAside(target, asideWhy);
   if (aside.empty()) {
     refuse(target, why + "; cannot move it aside: " + asideWhy);
     return false;
@@ -495,7 +495,7 @@ SharedObject::FlushStatus SharedObject::flush(int32_t minDiskSpace) {
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
   if (ec) return failed(ec.message());
-  fs::path target = followLinks(file_);
+  fs::path target = followStoreLinks(file_);
   if (target.empty()) return failed("too many levels of symbolic links");
   auto folder = target.parent_path();
   StoreFolderLock lock(folder);
@@ -509,7 +509,7 @@ SharedObject::FlushStatus SharedObject::flush(int32_t minDiskSpace) {
   }
   if (current.state == StoreFile::State::UNREADABLE && !setAside(target, current.why, false))
     return failed(refusal_);
-  std::string text = mergeFields(mine, mineForms, synced_, current.fields).dump(1, '\t') + "\n";
+  std::string text = mergeStoreFields(mine, mineForms, synced_, current.fields).dump(1, '\t') + "\n";
   if (text.size() > kMaxFileBytes) return failed("larger than " + std::to_string(kMaxFileBytes) + " bytes");
 
   auto space = std::filesystem::space(folder, ec);
@@ -518,7 +518,7 @@ SharedObject::FlushStatus SharedObject::flush(int32_t minDiskSpace) {
   if (!ec && space.available < needed) return failed("not enough disk space");
 
   std::string temp;
-  int fd = createTemp(target, temp);
+  int fd = createStoreTemp(target, temp);
   if (fd < 0) return failed(std::strerror(errno));
   // A file that was read keeps its permissions; a new one has the usual ones.
   bool ok = (current.state != StoreFile::State::READ || ::fchmod(fd, current.mode) == 0) &&
@@ -531,8 +531,8 @@ SharedObject::FlushStatus SharedObject::flush(int32_t minDiskSpace) {
     return failed(why);
   }
   synced_ = std::move(mineForms);
-  removeStaleTemps(target);
-  if (std::string why = syncFolder(folder); !why.empty())
+  removeStaleStoreTemps(target);
+  if (std::string why = syncStoreFolder(folder); !why.empty())
     return failed("the folder cannot be synced: " + why);
   return FlushStatus::FLUSHED;
 }
