@@ -239,6 +239,7 @@ TEST_F(SharedObjectTest, AFileUpToTheSizeLimitIsRead) {
   put(file, "{\"pad\": \"" + std::string(SharedObject::kMaxFileBytes - frame.size(), 'a') + "\"}");
   ASSERT_EQ(fs::file_size(file), SharedObject::kMaxFileBytes);
   auto so = SharedObject::getLocal("Corvel/scores");
+  ASSERT_EQ(so->data->fields.count("pad"), 1u);
   EXPECT_EQ(so->data->fields.find("pad")->second.str().size(), SharedObject::kMaxFileBytes - frame.size());
   EXPECT_TRUE(traces.empty());
   // A save that would go past the limit fails: the file could not be read back.
@@ -361,6 +362,7 @@ TEST_F(SharedObjectTest, ALinkedStoreIsSavedThroughToItsTarget) {
   fs::create_symlink(link, file);
 
   auto so = SharedObject::getLocal("Corvel/scores");
+  ASSERT_EQ(so->data->fields.count("a"), 1u);
   EXPECT_EQ(so->data->fields.find("a")->second, rt::Value("1"));
   so->data->fields["b"] = "2";
   ASSERT_EQ(so->flush(), SharedObject::FlushStatus::FLUSHED) << so->lastError();
