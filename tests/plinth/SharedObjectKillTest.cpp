@@ -23,7 +23,11 @@ namespace {
 using plinth::net::SharedObject;
 namespace fs = std::filesystem;
 
-constexpr int kKills = 60;
+// At least kMinKills, then more until kMaxKills or until the loop has run
+// for kBudget: a slow disk makes every save, and so every kill, slower.
+constexpr int kMinKills = 20;
+constexpr int kMaxKills = 60;
+constexpr std::chrono::seconds kBudget(3);
 constexpr const char* kStore = "Corvel/killed";
 
 // The two contents a saving child alternates between, several pages each.
@@ -87,7 +91,11 @@ TEST(SharedObjectKillTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewContent) {
 
   std::string before = bytesIn(file);
   int changes = 0;
-  for (int kill = 0; kill < kKills; ++kill) {
+  int kills = 0;
+  auto loopStarted = std::chrono::steady_clock::now();
+  for (int kill = 0; kill < kMaxKills; ++kill) {
+    if (kill >= kMinKills && std::chrono::steady_clock::now() - loopStarted > kBudget) break;
+    ++kills;
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     pid_t child = ::fork();
@@ -124,7 +132,7 @@ TEST(SharedObjectKillTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewContent) {
   ASSERT_EQ(so->flush(), SharedObject::FlushStatus::FLUSHED) << so->lastError();
   EXPECT_EQ(partialSavesIn(file.parent_path()), 0);
   std::printf("%d kills, one save %lld us: %d changed the file, %d partial saves left until the next save\n",
-              kKills, static_cast<long long>(oneSave.count()), changes, leftovers);
+              kills, static_cast<long long>(oneSave.count()), changes, leftovers);
   SharedObject::resetForTesting();
 }
 

@@ -210,7 +210,10 @@ TEST_F(SharedObjectTest, AnUnreadableFileIsKeptAsideBeforeAnythingIsWritten) {
     std::shared_ptr<SharedObject> so;
     {
       testing_support::NoFilePrivileges asAUser;
-      ASSERT_TRUE(asAUser.active()) << "cannot drop the file privileges";
+      if (!asAUser.active() && c.perms == fs::perms(0)) {
+        std::printf("skipped \"%s\": the file privileges cannot be dropped\n", c.what);
+        continue;
+      }
       so = SharedObject::getLocal("Corvel/scores");
     }
     EXPECT_TRUE(so->data->fields.empty()) << c.what;
@@ -273,7 +276,10 @@ TEST_F(SharedObjectTest, AFileThatCannotBeMovedAsideIsNeverWrittenOver) {
   SharedObject::FlushStatus status;
   {
     testing_support::NoFilePrivileges asAUser;
-    ASSERT_TRUE(asAUser.active()) << "cannot drop the file privileges";
+    if (!asAUser.active()) {
+      fs::permissions(file.parent_path(), fs::perms(0755));
+      GTEST_SKIP() << "the file privileges cannot be dropped";
+    }
     so = SharedObject::getLocal("Corvel/scores");
     so->data->fields["Brimvex-Highscore"] = "0";
     status = so->flush();
