@@ -106,16 +106,29 @@ TEST_F(StyleSwapTest, DuringARunEveryPartTakesTheNewStyle) {
   expectRunColours(kStyle2);
 }
 
+// The colour button does what the style key does, and names the new style.
 TEST_F(StyleSwapTest, OnTheMenuEveryPartTakesTheNewStyle) {
   start();
   game().tap(1, SDLK_SPACE);
-  // The buttons come in 3.0 s into the menu.
-  game().stepTo(Replay::frameAt(4.0));
+  // The buttons come in 3.0 s into the menu and have typed their labels 1.4 s
+  // later; the colour button's top left is at (50, 45).
+  game().stepTo(Replay::frameAt(4.6));
   ASSERT_EQ(game().scene().layout, "accueil");
-  pressStyleKey(3);
+  auto& label = *game().scene().accueil->btn1->terminal;
+  // A button takes a press once the pointer is over it.
+  game().mouseMove(game().frame() + 1, 70, 60);
+  game().step();
+  for (int i = 0; i < 3; ++i) {
+    game().click(game().frame() + 1, 70, 60);
+    game().stepFrames(3);
+  }
+  game().stepSeconds(Main::colorDuration);
+  game().stepFrames(2);
   expectMenuColours(kStyle1);
+  EXPECT_EQ(label.text(), "COLOR MODE #1");
   pressStyleKey(1);
   expectMenuColours(kStyle2);
+  EXPECT_EQ(label.text(), "COLOR MODE #1");
 }
 
 }  // namespace
