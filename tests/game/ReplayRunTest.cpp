@@ -13,7 +13,6 @@
 #include "game/entities/NewHiscoreAlert.hpp"
 #include "game/layouts/GameOver.hpp"
 #include "game/layouts/Global.hpp"
-#include "game/managers/ScoreHub.hpp"
 
 namespace game::testing {
 namespace {
@@ -41,7 +40,7 @@ TEST_F(RunStartTest, FirstPlatformComesUnderTheRunnerWhoLandsOnIt) {
   EXPECT_FALSE(first.spawning);
   EXPECT_DOUBLE_EQ(first.get_x(), 150);
   EXPECT_GE(first.get_y(), 333);
-  EXPECT_LT(first.get_y(), 700.0 * 2 / 3);
+  EXPECT_LT(first.get_y(), kViewHeight * 2 / 3);
   EXPECT_GE(first.L, 300);
   EXPECT_LT(first.L, 600);
   EXPECT_GE(first.rot, -25);

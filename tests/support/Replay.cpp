@@ -1,6 +1,5 @@
 #include "support/Replay.hpp"
 
-#include <cinttypes>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -11,7 +10,6 @@
 #include "engine/KData.hpp"
 #include "engine/KText.hpp"
 #include "game/Main.hpp"
-#include "game/entities/Cadre.hpp"
 #include "game/entities/DblJumpDisplay.hpp"
 #include "game/entities/HUD.hpp"
 #include "game/entities/HiScoreDisplay.hpp"
