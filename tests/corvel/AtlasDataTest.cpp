@@ -186,6 +186,30 @@ TEST_F(AtlasDataTest, SceneRenderClearsThePreviousFrameAndFlushesTheLast) {
   EXPECT_EQ(batches().size(), 1u);
 }
 
+// The batch takes the list the records were written into, and frames after
+// the first two write into the lists the scene's clear gave back.
+TEST_F(AtlasDataTest, FlushesHandTheListOverAndFramesReuseTheirLists) {
+  auto a = AtlasData::create(bitmap(), "a");
+  auto r = Atlas::loadImageAsRegion(a);
+  std::vector<const double*> drawnFrom;
+  for (int frame = 0; frame < 5; ++frame) {
+    AtlasData::startScene(*scene);
+    for (int i = 0; i < 3; ++i) r->draw(10 * frame + i, 0, 0);
+    const double* written = a->_data.data();
+    AtlasData::set_active(nullptr);
+    const auto& commands = scene->sprite->graphics->commands();
+    ASSERT_EQ(commands.size(), 1u);
+    const auto& drawn = std::get<Graphics::DrawTiles>(commands[0]);
+    EXPECT_EQ(drawn.data.data(), written);
+    ASSERT_EQ(drawn.data.size(), 33u);
+    EXPECT_EQ(drawn.data[0], 10 * frame);
+    EXPECT_EQ(drawn.data[22], 10 * frame + 2);
+    drawnFrom.push_back(written);
+  }
+  EXPECT_NE(drawnFrom[0], drawnFrom[1]);
+  for (size_t i = 2; i < drawnFrom.size(); ++i) EXPECT_EQ(drawnFrom[i], drawnFrom[i - 2]) << i;
+}
+
 TEST_F(AtlasDataTest, MembersByName) {
   auto a = AtlasData::create(bitmap(), "a");
   rt::setField(*a, "blend", rt::Value(AtlasData::BLEND_SCREEN));
