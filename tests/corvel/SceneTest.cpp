@@ -484,48 +484,54 @@ TEST_F(SceneWalkTest, AMemberDroppedDuringTheWalkLivesUntilItEnds) {
   EXPECT_EQ(scene->get_count(), 1);
 }
 
-// A walk started from inside another has its own list of members.
+// A walk started from inside another has its own list of members: the outer
+// walk goes on with the members it started with.
 TEST_F(SceneWalkTest, NestedWalksKeepTheirOwnMembers) {
-  auto a = probe("a"), b = probe("b"), c = probe("c");
+  auto a = probe("a"), b = probe("b"), c = probe("c"), d = probe("d");
   bool nested = false;
   a->onUpdate = [&](Probe&) {
     if (nested) return;
     nested = true;
-    scene->render();
+    scene->remove(c);
+    scene->add(d);
+    scene->updateLists();
     scene->update();
   };
   for (auto& e : {a, b, c}) scene->add(e);
   scene->updateLists();
   journal->clear();
   scene->update();
-  EXPECT_EQ(*journal, (Journal{"update:a", "draw:a@0", "draw:b@0", "draw:c@0", "update:a", "update:b",
-                               "update:c", "update:b", "update:c"}));
+  EXPECT_EQ(*journal, (Journal{"update:a", "removed:c", "added:d", "update:a", "update:b", "update:d",
+                               "update:b", "update:c"}));
 }
 
-// An active graphic whose update takes it off its entity.
+// An active graphic whose update takes it off its entity; it tells when it
+// was destroyed.
 class SelfRemovingGraphic : public Graphic {
  public:
-  SelfRemovingGraphic(Entity& owner, bool& aliveAfter) : owner_(owner), aliveAfter_(aliveAfter) {
-    active = true;
-  }
+  enum class End { kAlive, kDuringItsUpdate, kAfterItsUpdate };
+  SelfRemovingGraphic(Entity& owner, End& end) : owner_(owner), end_(end) { active = true; }
+  ~SelfRemovingGraphic() override { end_ = updating_ ? End::kDuringItsUpdate : End::kAfterItsUpdate; }
   void update() override {
+    updating_ = true;
     owner_.set_graphic(nullptr);
-    aliveAfter_ = !weak_from_this().expired();
+    updating_ = false;
   }
 
  private:
   Entity& owner_;
-  bool& aliveAfter_;
+  End& end_;
+  bool updating_ = false;
 };
 
 TEST_F(SceneWalkTest, AGraphicTakenOffByItsOwnUpdateLivesThroughIt) {
-  bool alive = false;
+  auto end = SelfRemovingGraphic::End::kAlive;
   auto e = std::make_shared<Entity>();
-  e->set_graphic(std::make_shared<SelfRemovingGraphic>(*e, alive));
+  e->set_graphic(std::make_shared<SelfRemovingGraphic>(*e, end));
   scene->add(e);
   scene->updateLists();
   scene->update();
-  EXPECT_TRUE(alive);
+  EXPECT_EQ(end, SelfRemovingGraphic::End::kAfterItsUpdate);
   EXPECT_EQ(e->get_graphic(), nullptr);
 }
 

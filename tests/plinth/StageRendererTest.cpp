@@ -242,6 +242,7 @@ TEST_F(StageRendererTest, DrawingBetweenTileBatchesKeepsStageOrder) {
   sheet->drawTiles(*above->graphics, tileAt(4, 4, 4, 0, 0, 4), false, 28);
   stage->addChild(above);
   draw();
+  draw();  // a steady frame: no texture is uploaded on the way
   EXPECT_EQ(pixel(1, 1), kColumns[2]);
   EXPECT_EQ(pixel(3, 3), 0xFFFFFFu);
   EXPECT_EQ(pixel(5, 5), kColumns[2]);
