@@ -107,6 +107,11 @@ uint64_t counterNanos() {
   return ticks / frequency * 1000000000ULL + ticks % frequency * 1000000000ULL / frequency;
 }
 
+// That same rasteriser fails outright (reads outside its buffers) on some
+// quads of textures larger than this, a window wide; their tiles are copied
+// one by one there instead, as SDL's copies sample exactly and safely.
+constexpr double kSoftwareTrianglesMaxTexture = 512;
+
 // Adds the time spent inside SDL's drawing calls to the stats.
 class SubmitClock {
  public:
@@ -442,6 +447,12 @@ void StageRenderer::drawTiles(const display::Graphics::DrawTiles& batch, const g
   if (!batch.sheet || batch.data.empty()) return;
   SDL_Texture* texture = textureOf(batch.sheet->bitmap());
   if (!texture) return;
+  if (padTextures_ && (batch.sheet->bitmap()->width() > kSoftwareTrianglesMaxTexture ||
+                       batch.sheet->bitmap()->height() > kSoftwareTrianglesMaxTexture)) {
+    submitTiles();
+    copyTiles(batch, m, alpha, texture);
+    return;
+  }
   const TileRun run{texture, blendOf(batch.flags), batch.smooth};
   if (!(run == run_)) {
     submitTiles();
@@ -523,6 +534,85 @@ void StageRenderer::appendTiles(const display::Graphics::DrawTiles& batch, const
     out += 4;
   }
   vertexCount_ = static_cast<size_t>(out - vertices_.data());
+}
+
+void StageRenderer::copyTiles(const display::Graphics::DrawTiles& batch, const geom::Matrix& m, double alpha,
+                              SDL_Texture* texture) {
+  const double texW = batch.sheet->bitmap()->width(), texH = batch.sheet->bitmap()->height();
+  const int32_t flags = batch.flags;
+  const size_t size = static_cast<size_t>(display::Tilesheet::recordSize(flags));
+  if (SDL_SetTextureBlendMode(texture, blendOf(flags)) != 0)
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  setScaleMode(texture, batch.smooth);
+  for (size_t at = 0; at + size <= batch.data.size(); at += size) {
+    const double* r = batch.data.data() + at;
+    if (!(r[2] >= 0 && r[2] < static_cast<double>(batch.sheet->tiles().size()))) continue;
+    const display::Tilesheet::Tile& tile = batch.sheet->tiles()[static_cast<size_t>(r[2])];
+    size_t k = 3;
+    double a = 1, b = 0, c = 0, d = 1;
+    if (flags & display::Tilesheet::TILE_TRANS_2x2) {
+      a = r[k], b = r[k + 1], c = r[k + 2], d = r[k + 3];
+      k += 4;
+    } else {
+      double scale = (flags & display::Tilesheet::TILE_SCALE) ? r[k++] : 1;
+      double turn = (flags & display::Tilesheet::TILE_ROTATION) ? r[k++] : 0;
+      a = std::cos(turn) * scale, b = std::sin(turn) * scale, c = -b, d = a;
+    }
+    double red = 1, green = 1, blue = 1, opacity = 1;
+    if (flags & display::Tilesheet::TILE_RGB) red = r[k], green = r[k + 1], blue = r[k + 2], k += 3;
+    if (flags & display::Tilesheet::TILE_ALPHA) opacity = r[k];
+    SDL_Color color{toByte(red), toByte(green), toByte(blue), toByte(opacity * alpha)};
+    if (color.a == 0) continue;
+    const geom::Rectangle& rect = tile.rect;
+    double left = std::max(rect.x, 0.0), top = std::max(rect.y, 0.0);
+    double right = std::min(rect.x + rect.width, texW), bottom = std::min(rect.y + rect.height, texH);
+    if (!(right > left && bottom > top)) continue;
+    double u0 = left - rect.x - tile.center.x, v0 = top - rect.y - tile.center.y;
+    double u1 = right - rect.x - tile.center.x, v1 = bottom - rect.y - tile.center.y;
+    geom::Matrix t(a, b, c, d, r[0], r[1]);
+    t.concat(m);
+    SubmitClock clock(clock_, stats_.submitNanos);
+    ++stats_.submissions;
+    if (copyTile(texture, t, color,
+                 SDL_Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                          static_cast<int>(bottom - top)},
+                 u0, v0))
+      continue;
+    auto fu = [&](double x) { return static_cast<float>(x / texW); };
+    auto fv = [&](double y) { return static_cast<float>(y / texH); };
+    const SDL_Vertex corners[4] = {
+        vertex(t, u0, v0, color, fu(left), fv(top)), vertex(t, u1, v0, color, fu(right), fv(top)),
+        vertex(t, u0, v1, color, fu(left), fv(bottom)), vertex(t, u1, v1, color, fu(right), fv(bottom))};
+    if (drawable(corners)) SDL_RenderGeometry(renderer_, texture, corners, 4, kQuadIndices, 6);
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+// A tile whose transform is a rotation with positive scales (no shear, no
+// mirror) is copied: the copy samples texels exactly.
+bool StageRenderer::copyTile(SDL_Texture* texture, const geom::Matrix& t, SDL_Color color,
+                             const SDL_Rect& src, double u0, double v0) {
+  double sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
+  double det = t.a * t.d - t.b * t.c;
+  if (!(sx > 0 && sy > 0 && det > 0)) return false;
+  if (std::fabs(t.a * t.c + t.b * t.d) > 1e-9 * sx * sy) return false;
+  float x = static_cast<float>(t.transformX(u0, v0)), y = static_cast<float>(t.transformY(u0, v0));
+  SDL_FRect dst{x, y, static_cast<float>(src.w * sx), static_cast<float>(src.h * sy)};
+  constexpr float kLimit = 1e6f;
+  if (!(std::fabs(dst.x) <= kLimit && std::fabs(dst.y) <= kLimit && dst.w <= kLimit && dst.h <= kLimit))
+    return true;
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  double angle = std::atan2(t.b, t.a) * 180.0 / M_PI;  // clockwise on screen, as SDL turns
+  if (angle == 0) {
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+  } else {
+    SDL_FPoint pivot{0, 0};
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, &pivot, SDL_FLIP_NONE);
+  }
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
 }
 
 void StageRenderer::submitTiles() {

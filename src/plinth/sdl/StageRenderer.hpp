@@ -99,6 +99,11 @@ class StageRenderer {
   void drawTiles(const display::Graphics::DrawTiles& batch, const geom::Matrix& m, double alpha);
   // Appends the batch's tiles to the pending run as vertices.
   void appendTiles(const display::Graphics::DrawTiles& batch, const geom::Matrix& m, double alpha);
+  // Tile by tile, each one copied where it can be (see the .cpp).
+  void copyTiles(const display::Graphics::DrawTiles& batch, const geom::Matrix& m, double alpha,
+                 SDL_Texture* texture);
+  bool copyTile(SDL_Texture* texture, const geom::Matrix& t, SDL_Color color, const SDL_Rect& src, double u0,
+                double v0);
   // Hands the pending run to SDL in one geometry call. Every other drawing
   // calls it first, so that SDL receives everything in stage order.
   void submitTiles();
@@ -112,7 +117,8 @@ class StageRenderer {
 
   SDL_Renderer* renderer_;
   // Textures carry one more column and row, copies of their last, where the
-  // renderer's triangles never reach a texture's last texel (see the .cpp).
+  // renderer's triangles never reach a texture's last texel; tiles of large
+  // textures are copied there (see the .cpp).
   bool padTextures_ = false;
   std::unordered_map<const display::BitmapData*, BitmapTexture> bitmaps_;
   std::unordered_map<const display::Graphics*, GraphicsTextures> shapes_;
