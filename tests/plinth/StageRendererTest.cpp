@@ -250,3 +250,38 @@ TEST_F(StageRendererTest, DrawingBetweenTileBatchesKeepsStageOrder) {
 
 }  // namespace
 }  // namespace plinth::sdl
+
+namespace plinth::sdl {
+namespace {
+
+// SDL's software triangles read outside their buffers for some window-sized
+// quads of large textures: such tiles must still draw.
+TEST(StageRendererLargeTest, AWindowSizedTileDrawsOnTheSoftwareRenderer) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1200, 700, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    auto stage = std::make_shared<display::Stage>(1200, 700, 60, 0x000000);
+    auto sprite = std::make_shared<display::Sprite>();
+    stage->addChild(sprite);
+    auto bitmap = std::make_shared<BitmapData>(1200, 700, false, 0xFF336699);
+    bitmap->fillRect(geom::Rectangle(1199, 699, 1, 1), 0xFFFFFFFF);
+    auto sheet = std::make_shared<Tilesheet>(bitmap);
+    sheet->addTileRect(geom::Rectangle(0, 0, 1200, 700));
+    sheet->drawTiles(*sprite->graphics, {0, 0, 0, 1, 0, 0, 1, 1, 1, 1, 1}, true, 28);
+    StageRenderer stageRenderer(renderer);
+    stageRenderer.render(*stage);
+    SDL_RenderFlush(renderer);
+    auto pixel = [&](int x, int y) {
+      return static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(0, 0), 0x336699u);
+    EXPECT_EQ(pixel(1199, 699), 0xFFFFFFu);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace
+}  // namespace plinth::sdl
