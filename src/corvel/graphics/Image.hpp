@@ -48,13 +48,20 @@ class Image : public Graphic {
   // the caller's rectangle, which then becomes _sourceRect itself.
   void construct(std::optional<ImageType> source, std::shared_ptr<plinth::geom::Rectangle> clipRect);
 
+  // What drawing reads every frame comes first, so that it shares the
+  // fewest cache lines.
   double angle = 0;  // degrees, counter-clockwise on screen
   double scaleX = 1;
   double scaleY = 1;
+  double _scale = 1;
   double originX = 0;
   double originY = 0;
-  std::optional<plinth::display::BlendMode> blend;
+  std::shared_ptr<atlas::AtlasRegion> _region;
+  double _red = 1, _green = 1, _blue = 1;
+  double _alpha = 1;
+  bool _flipped = false;
   bool smooth = true;
+  std::optional<plinth::display::BlendMode> blend;
   // Never written: the clipRect property reads _sourceRect.
   std::shared_ptr<plinth::geom::Rectangle> clipRect;
 
@@ -63,17 +70,12 @@ class Image : public Graphic {
   std::shared_ptr<plinth::display::BitmapData> _buffer;
   std::shared_ptr<plinth::geom::Rectangle> _bufferRect;
   std::shared_ptr<plinth::display::Bitmap> _bitmap;
-  std::shared_ptr<atlas::AtlasRegion> _region;
-  double _alpha = 1;
   int32_t _color = 0xFFFFFF;
   std::shared_ptr<plinth::geom::ColorTransform> _tint;
   std::shared_ptr<plinth::geom::ColorTransform> _colorTransform;
   // The engine's shared scratch matrix.
   std::shared_ptr<plinth::geom::Matrix> _matrix;
-  double _red = 1, _green = 1, _blue = 1;
-  bool _flipped = false;
   std::shared_ptr<plinth::display::BitmapData> _flip;
-  double _scale = 1;
 
   // Mirror images by source bitmap, shared by every image and never emptied.
   static inline std::map<std::shared_ptr<plinth::display::BitmapData>,

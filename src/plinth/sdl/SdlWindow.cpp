@@ -42,7 +42,10 @@ Uint32 windowFlags(int flags) {
 
 SDL_Renderer* openRenderer(SDL_Window* window, int flags) {
   // SDL_RENDER_DRIVER, when set, picks the driver; vsync only smooths
-  // presentation, the frame pacer keeps the rate either way.
+  // presentation, the frame pacer keeps the rate either way. SDL queues
+  // drawing by itself only when no driver is named: asked for always, so that
+  // the draws of a frame reach the GPU together whatever the driver.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   Uint32 vsync = (flags & Lib::VSYNC) ? SDL_RENDERER_PRESENTVSYNC : 0;
   if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, vsync)) return r;
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);

@@ -24,6 +24,8 @@ class SdlWindow {
   static SdlWindow* current();
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
+  // What present draws the stage with (benchmarks read its stats).
+  StageRenderer& stageRenderer() const { return *stageRenderer_; }
   int width() const;
   int height() const;
 
