@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "plinth/display/Bitmap.hpp"
 #include "plinth/display/BitmapData.hpp"
@@ -13,6 +14,7 @@
 #include "plinth/display/Tilesheet.hpp"
 #include "plinth/sdl/ShapeRaster.hpp"
 #include "plinth/text/TextField.hpp"
+#include "rt/Trace.hpp"
 
 namespace plinth::sdl {
 
@@ -60,9 +62,16 @@ void appendQuad(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices,
 }  // namespace
 
 StageRenderer::~StageRenderer() {
-  for (auto& [key, entry] : bitmaps_) SDL_DestroyTexture(entry.texture);
+  for (auto& [key, entry] : bitmaps_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
   for (auto& [key, entry] : shapes_)
     for (auto& segment : entry.segments) SDL_DestroyTexture(segment.texture);
+}
+
+size_t StageRenderer::bitmapTextureCount() const {
+  size_t n = 0;
+  for (const auto& [key, entry] : bitmaps_) n += entry.texture ? 1 : 0;
+  return n;
 }
 
 size_t StageRenderer::shapeTextureCount() const {
@@ -171,7 +180,7 @@ void StageRenderer::collect() {
   for (auto it = bitmaps_.begin(); it != bitmaps_.end();) {
     auto source = it->second.source.lock();
     if (!source || source->width() == 0 || source->height() == 0) {
-      SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = bitmaps_.erase(it);
     } else {
       ++it;
@@ -191,6 +200,8 @@ SDL_Texture* StageRenderer::textureOf(const std::shared_ptr<display::BitmapData>
   if (!bitmap || bitmap->width() <= 0 || bitmap->height() <= 0) return nullptr;
   BitmapTexture& entry = bitmaps_[bitmap.get()];
   auto known = entry.source.lock();
+  if (entry.refused && known == bitmap && entry.version == bitmap->version()) return nullptr;
+  entry.refused = false;
   if (entry.texture && (known != bitmap || entry.version != bitmap->version())) {
     // Another bitmap at a reused address, or new pixels, maybe a new size.
     int w = 0, h = 0;
@@ -201,10 +212,16 @@ SDL_Texture* StageRenderer::textureOf(const std::shared_ptr<display::BitmapData>
     }
   }
   if (!entry.texture) {
-    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                      bitmap->width(), bitmap->height());
+    entry.texture = createTexture(bitmap->width(), bitmap->height());
     if (!entry.texture) {
-      bitmaps_.erase(bitmap.get());
+      // Asking again every frame would fail again every frame: wait for new pixels.
+      rt::trace("plinth/sdl/StageRenderer.cpp", __LINE__,
+                "StageRenderer: the renderer gives no " + std::to_string(bitmap->width()) + " x " +
+                    std::to_string(bitmap->height()) + " texture (" + SDL_GetError() +
+                    "); the bitmap is not drawn until it changes");
+      entry.source = bitmap;
+      entry.version = bitmap->version();
+      entry.refused = true;
       return nullptr;
     }
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -216,6 +233,10 @@ SDL_Texture* StageRenderer::textureOf(const std::shared_ptr<display::BitmapData>
     entry.version = bitmap->version();
   }
   return entry.texture;
+}
+
+SDL_Texture* StageRenderer::createTexture(int width, int height) {
+  return SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
 }
 
 void StageRenderer::setScaleMode(SDL_Texture* texture, bool smooth) {

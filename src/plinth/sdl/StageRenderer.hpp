@@ -34,7 +34,7 @@ namespace plinth::sdl {
 class StageRenderer {
  public:
   explicit StageRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
-  ~StageRenderer();
+  virtual ~StageRenderer();
   StageRenderer(const StageRenderer&) = delete;
   StageRenderer& operator=(const StageRenderer&) = delete;
 
@@ -45,16 +45,22 @@ class StageRenderer {
   void renderObject(const display::DisplayObject& object, const geom::Matrix& parent, double parentAlpha);
 
   // Textures held now (tests check that disposed sources free theirs).
-  size_t bitmapTextureCount() const { return bitmaps_.size(); }
+  size_t bitmapTextureCount() const;
   size_t shapeTextureCount() const;
   // Frees the textures of sources that are gone or disposed.
   void collect();
+
+ protected:
+  // A static ARGB texture from the renderer; none when it refuses (larger
+  // than it takes, or out of memory).
+  virtual SDL_Texture* createTexture(int width, int height);
 
  private:
   struct BitmapTexture {
     std::weak_ptr<const display::BitmapData> source;
     SDL_Texture* texture = nullptr;
     uint32_t version = 0;
+    bool refused = false;  // the renderer gave no texture for this version of the pixels
   };
   struct ShapeTexture {
     SDL_Texture* texture = nullptr;
@@ -77,7 +83,8 @@ class StageRenderer {
   bool copyTile(SDL_Texture* texture, const geom::Matrix& t, SDL_Color color, const SDL_Rect& src, double u0,
                 double v0);
   void drawTiles(const display::Graphics::DrawTiles& batch, const geom::Matrix& m, double alpha);
-  // The texture of the bitmap's current pixels; none for an empty bitmap.
+  // The texture of the bitmap's current pixels; none for an empty bitmap, or
+  // one the renderer refused, which is asked for again only once it changes.
   SDL_Texture* textureOf(const std::shared_ptr<display::BitmapData>& bitmap);
   void buildSegments(const display::Graphics& graphics, GraphicsTextures& cache);
   void drawQuad(SDL_Texture* texture, double x, double y, double w, double h, const geom::Matrix& m,
