@@ -208,6 +208,54 @@ TEST_F(SdlInputTest, AReleaseInThePressesFrameWaitsForTheNextFrame) {
                                       "mouseDown 6,0", "rightMouseUp 7,0", "frame 4", "frame 5"}));
 }
 
+// A key or controller button tapped between two frames is seen down for one
+// frame and up in the next; the events after the release keep their order.
+TEST_F(SdlInputTest, AKeyOrControllerTapWithinOneFrameIsSeenForOneFrame) {
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  int index = -1;
+  SDL_Joystick* handle = nullptr;
+  auto pad = [&](Uint32 type, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.which = SDL_JoystickInstanceID(handle);
+    e.cbutton.button = button;
+    e.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+  };
+  run(8, [&](int n) {
+    if (n == 1) {
+      index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+      ASSERT_GE(index, 0) << SDL_GetError();
+      handle = SDL_JoystickOpen(index);
+      ASSERT_NE(handle, nullptr);
+      return;
+    }
+    if (n == 3) log.clear();  // the controller's arrival
+    log.push_back("frame " + std::to_string(n));
+    if (n == 3) {
+      pushKey(SDL_KEYDOWN, SDLK_f, SDL_SCANCODE_F);
+      pushKey(SDL_KEYUP, SDLK_f, SDL_SCANCODE_F);
+      pushKey(SDL_KEYDOWN, SDLK_f, SDL_SCANCODE_F);  // a second tap, after the held release
+      pushKey(SDL_KEYUP, SDLK_f, SDL_SCANCODE_F);
+    } else if (n == 6) {
+      pushKey(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P);
+      pushKey(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P, KMOD_NONE, 1);
+      pushKey(SDL_KEYUP, SDLK_c, SDL_SCANCODE_C);  // another key: at once
+      pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+      pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
+      pushKey(SDL_KEYUP, SDLK_p, SDL_SCANCODE_P);
+    }
+  });
+  SDL_JoystickClose(handle);
+  SDL_JoystickDetachVirtual(index);
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "frame 3", "keyDown 70 102", "frame 4", "keyUp 70 102", "keyDown 70 102", "frame 5",
+                     "keyUp 70 102", "frame 6", "keyDown 80 112", "keyDown 80 112 repeat", "keyUp 67 99",
+                     "buttonDown 0 0", "frame 7", "buttonUp 0 0", "keyUp 80 112", "frame 8"}));
+}
+
 TEST_F(SdlInputTest, FingersArePlacedOnTheWindowAndNumberedFromZero) {
   run(3, [](int n) {
     if (n != 1) return;
