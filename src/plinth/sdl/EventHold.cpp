@@ -50,18 +50,21 @@ bool EventHold::admit(const SDL_Event& event) {
   std::optional<Edge> edge = edgeOf(event);
   if (!edge) return true;
   Pressed what{edge->kind, edge->device, edge->id};
-  if (edge->press) {
-    pressedThisFrame_.push_back(what);
-  } else if (std::find(pressedThisFrame_.begin(), pressedThisFrame_.end(), what) != pressedThisFrame_.end()) {
+  // A press after a release of the same input in this frame waits too, or
+  // the frame would see the input down throughout and miss the tap.
+  std::vector<Pressed>& changed = edge->press ? releasedThisFrame_ : pressedThisFrame_;
+  if (std::find(changed.begin(), changed.end(), what) != changed.end()) {
     held_.push_back(event);
     frameSinceHold_ = false;
     return false;
   }
+  (edge->press ? pressedThisFrame_ : releasedThisFrame_).push_back(what);
   return true;
 }
 
 void EventHold::frameStarted() {
   pressedThisFrame_.clear();
+  releasedThisFrame_.clear();
   frameSinceHold_ = true;
 }
 

@@ -2,8 +2,10 @@
 // Frame pacing of input events. The engine reads mouse buttons, keys and
 // controller buttons as held state once a frame, so a press whose release
 // also arrives before the next frame (a touchpad tap, a quick click, a key
-// tapped fast) would never be seen down. The hold delays such a release to
-// the next frame, with every event after it so that the order stays as it came.
+// tapped fast) would never be seen down, and a release followed by a new
+// press never seen up. The hold delays such a release (or press) to the next
+// frame, with every event after it so that the order stays as it came: each
+// tap is seen down for one frame and up in the next.
 #include <SDL.h>
 
 #include <cstdint>
@@ -34,7 +36,8 @@ class EventHold {
   };
 
   std::deque<SDL_Event> held_;
-  std::vector<Pressed> pressedThisFrame_;  // presses since the last frame
+  std::vector<Pressed> pressedThisFrame_;   // presses since the last frame
+  std::vector<Pressed> releasedThisFrame_;  // releases since the last frame
   bool frameSinceHold_ = false;
 };
 
