@@ -107,9 +107,12 @@ TEST_F(AccueilTest, LabelsShowTheCurrentStateWhenTheMenuOpensAgain) {
   click(menu->btn2);
   ASSERT_EQ(Main::audio->getState(), "off");
   scene->ctrl->onAction();  // a run starts: the buttons leave
-  run(2);
-  scene->swapStyle();  // the style key during the run
+  run(0.2);
+  scene->swapStyle();  // the style key during the run, while the labels are erased
   std::string style = std::to_string(Main::curStyle);
+  run(0.1);
+  EXPECT_NE(label(menu->btn1), "COLOR MODE #" + style);  // a leaving label is not shown again
+  run(2);
   menu->start();  // back from the game over
   run(3.4);
   EXPECT_EQ(label(menu->btn1), "");  // still waiting to be typed
