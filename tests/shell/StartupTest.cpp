@@ -89,7 +89,8 @@ TEST(Startup, WithoutADisplayTheStartUpErrorNamesTheCause) {
 // claiming a size that is not drawn, keys tapped faster than the frames, a
 // click while a label is typed, and the labels after the run.
 TEST(Startup, AScriptedRunThroughWhatUsedToEndOrGarbleTheGameEndsWithStatus0) {
-  RunResult r = runHook("robust", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", 300);
+  // The time limit only guards against a hang: a sanitizer build on a busy machine is slow.
+  RunResult r = runHook("robust", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", 900);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   for (const char* line : {
            "huge pictures: still running\n",
@@ -105,7 +106,7 @@ TEST(Startup, AScriptedRunThroughWhatUsedToEndOrGarbleTheGameEndsWithStatus0) {
            "run ended\n",
            "game over: window 1x1 stage 1x1\n",
            "after the run: style 1 sound off, labels COLOR MODE #1 | SOUNDS #OFF\n",
-           "script done\n",
+           "script done in ",
        })
     EXPECT_NE(r.out.find(line), std::string::npos) << "missing: " << line << r.out;
   EXPECT_NE(r.out.find("BitmapData.draw: nothing drawn"), std::string::npos) << r.out;

@@ -144,7 +144,7 @@ class Script {
       return;
     }
     if (next_ >= steps_.size()) {
-      std::printf("script done\n");
+      std::printf("script done in %d frames\n", clock.frame);
       finish();
       return;
     }
@@ -175,7 +175,7 @@ class Script {
 void resizeSteps(Script& s, const char* when, std::vector<std::pair<int, int>> sizes) {
   for (auto [w, h] : sizes) {
     s.after(4, std::string("resize ") + when, [w, h] { SDL_SetWindowSize(window(), w, h); });
-    s.after(20, "report resize",
+    s.after(8, "report resize",
             [when, w, h] { std::printf("%s: window %dx%d stage %s\n", when, w, h, stageSize().c_str()); });
   }
 }
@@ -200,7 +200,7 @@ void build(Script& s) {
     engine::KP5::rect(0, 0, 40000, 10);
     Main::defaultStyle();
   });
-  s.after(30, "huge pictures shown", [huge] {
+  s.after(10, "huge pictures shown", [huge] {
     scene().remove(huge);
     std::printf("huge pictures: still running\n");
   });
@@ -222,11 +222,11 @@ void build(Script& s) {
   });
   // Full screen by its key, tapped within one frame, and back.
   s.after(2, "full screen", [] { tap(SDLK_f, SDL_SCANCODE_F); });
-  s.after(20, "report full screen", [] {
+  s.after(10, "report full screen", [] {
     std::printf("full screen: stage %s drawn %s\n", stageSize().c_str(), drawnSize().c_str());
     tap(SDLK_f, SDL_SCANCODE_F);
   });
-  s.after(20, "back to 1200x700", [] { SDL_SetWindowSize(window(), 1200, 700); });
+  s.after(10, "back to 1200x700", [] { SDL_SetWindowSize(window(), 1200, 700); });
 
   // The sound button clicked while its label is being typed.
   s.add(
@@ -237,7 +237,7 @@ void build(Script& s) {
     std::printf("clicked while typed: %s\n", label(menu().btn2).c_str());
     click();
   });
-  s.after(90, "report click", [] {
+  s.after(40, "report click", [] {
     std::printf("sound %s, label %s\n", Main::audio->getState().c_str(), label(menu().btn2).c_str());
   });
 
@@ -246,7 +246,7 @@ void build(Script& s) {
     std::printf("style before taps %d\n", Main::curStyle);
     for (int i = 0; i < 7; ++i) tap(SDLK_c, SDL_SCANCODE_C);
   });
-  s.after(30, "report taps", [] {
+  s.after(24, "report taps", [] {
     std::printf("style after 7 taps %d, label %s\n", Main::curStyle, label(menu().btn1).c_str());
   });
 
@@ -255,7 +255,7 @@ void build(Script& s) {
   s.add(
       "run", [] { return scene().layout == "game" && shown(scene().player); },
       [] { std::printf("run started\n"); });
-  s.after(150, "style during the run", [] { tap(SDLK_c, SDL_SCANCODE_C); });
+  s.after(20, "style during the run", [] { tap(SDLK_c, SDL_SCANCODE_C); });
   resizeSteps(s, "run", {{10, 700}, {1, 1}, {1200, 700}});
   // A window 10 pixels high: the player falls out of it and the run ends.
   s.after(4, "end the run", [] { SDL_SetWindowSize(window(), 700, 10); });
@@ -269,7 +269,7 @@ void build(Script& s) {
   s.add(
       "labels typed", [] { return label(menu().btn1).size() >= 13 && label(menu().btn2).size() >= 10; },
       [] {});
-  s.after(60, "report labels", [] {
+  s.after(30, "report labels", [] {
     std::printf("after the run: style %d sound %s, labels %s | %s\n", Main::curStyle,
                 Main::audio->getState().c_str(), label(menu().btn1).c_str(), label(menu().btn2).c_str());
   });
@@ -292,6 +292,9 @@ std::function<void()> readyHook(const std::string& hook) {
   return [] {
     auto script = std::make_shared<Script>();
     build(*script);
+    // Engine time steps by 33 ms a frame, however fast the frames come: the
+    // run plays the same way on a slow sanitizer build and ends sooner.
+    plinth::Lib::setClock([script] { return 1000 + 33 * script->clock.frame; });
     plinth::Lib::stage()->addEventListener(plinth::events::Event::ENTER_FRAME,
                                            [script](plinth::events::Event&) { script->onFrame(); });
   };
