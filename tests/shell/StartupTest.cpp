@@ -74,8 +74,9 @@ TEST(Startup, ErrorEscapingAFrameOrTheReadyCallbackGoesToStderrWithStatus1) {
 // Where no display can be found SDL would fall back to a driver that shows
 // nothing, and the game would run unseen: start-up stops with its error.
 TEST(Startup, WithoutADisplayTheStartUpErrorNamesTheCause) {
-  RunResult r =
-      runHook("close", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy");
+  RunResult r = runHook(
+      "no-display",
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy");
   EXPECT_EQ(r.status, 255) << r.out << r.err;
   EXPECT_EQ(
       r.out.rfind("Error : no display to show the window on (DISPLAY unset, WAYLAND_DISPLAY unset): ", 0), 0u)
