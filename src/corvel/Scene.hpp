@@ -122,8 +122,7 @@ class Scene : public Tweener {
   // Without hitboxes: from e's hitbox corner to each candidate's position. e itself is a candidate.
   virtual std::shared_ptr<Entity> nearestToEntity(const std::string& type, const Entity& e,
                                                   bool useHitboxes = false) const;
-  // Without hitboxes only candidates of the class are taken; with hitboxes the class is not
-  // looked at, which is how the engine has always answered.
+  // Only candidates of the class are taken, measured as nearestToEntity measures them.
   virtual std::shared_ptr<Entity> nearestToClass(const std::string& type, const Entity& e,
                                                  const rt::ClassInfo& classValue,
                                                  bool useHitboxes = false) const;

@@ -47,7 +47,8 @@ class Sfx : public rt::Object {
   virtual void loop(double volume = 1, double pan = 0);
   // True when a channel was stopped.
   virtual bool stop();
-  // Plays again from where stop() halted the sound, with the transform as last set.
+  // Plays again from where stop() halted the sound, with the transform as last set;
+  // does nothing while the sound is playing.
   virtual void resume();
   virtual void onComplete(plinth::events::Event& event);
   virtual void addPlaying();

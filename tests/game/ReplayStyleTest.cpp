@@ -126,9 +126,10 @@ TEST_F(StyleSwapTest, OnTheMenuEveryPartTakesTheNewStyle) {
   game().stepFrames(2);
   expectMenuColours(kStyle1);
   EXPECT_EQ(label.text(), "COLOR MODE #1");
+  // The style key relabels the button too: a label shows the current style.
   pressStyleKey(1);
   expectMenuColours(kStyle2);
-  EXPECT_EQ(label.text(), "COLOR MODE #1");
+  EXPECT_EQ(label.text(), "COLOR MODE #2");
 }
 
 }  // namespace

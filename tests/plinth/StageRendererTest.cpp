@@ -1,6 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "plinth/display/Bitmap.hpp"
 #include "plinth/display/BitmapData.hpp"
 #include "plinth/display/Sprite.hpp"
@@ -9,6 +12,7 @@
 #include "plinth/geom/Rectangle.hpp"
 #include "plinth/sdl/ShapeRaster.hpp"
 #include "plinth/sdl/StageRenderer.hpp"
+#include "rt/Trace.hpp"
 
 namespace plinth::sdl {
 namespace {
@@ -281,6 +285,67 @@ TEST(StageRendererLargeTest, AWindowSizedTileDrawsOnTheSoftwareRenderer) {
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
+}
+
+// A renderer whose largest texture is 18 pixels wide (room for a 16-pixel
+// bitmap and the edge column the software renderer adds); counts what it is
+// asked for.
+class SmallTextureRenderer : public StageRenderer {
+ public:
+  using StageRenderer::StageRenderer;
+  int asked = 0;
+
+ protected:
+  SDL_Texture* createTexture(int width, int height) override {
+    ++asked;
+    if (width > 18) {
+      SDL_SetError("Texture dimensions are limited to 18x18");
+      return nullptr;
+    }
+    return StageRenderer::createTexture(width, height);
+  }
+};
+
+// A texture the renderer refused is asked for once per version of its
+// bitmap's pixels, not once a frame; the rest of the stage is still drawn.
+TEST_F(StageRendererTest, ARefusedTextureIsAskedForOnlyWhenItsBitmapChanges) {
+  std::vector<std::string> lines;
+  auto previous =
+      rt::setTraceHandler([&lines](const std::string&, int, const std::string& m) { lines.push_back(m); });
+  auto wide = std::make_shared<BitmapData>(20, 2, false, 0xFFFF0000);
+  auto shown = std::make_shared<display::Bitmap>(wide);
+  sprite->addChild(shown);
+  auto sheet = std::make_shared<Tilesheet>(wide);  // the same bitmap drawn as a tile too
+  sheet->addTileRect(geom::Rectangle(0, 0, 2, 2));
+  std::vector<double> tile = {0, 10, 0};
+  sheet->drawTiles(*sprite->graphics, tile, false, 0, 3);
+  auto small = std::make_shared<display::Bitmap>(std::make_shared<BitmapData>(2, 2, false, 0xFF0000FF));
+  small->y = 20;
+  sprite->addChild(small);
+  SmallTextureRenderer limited(renderer);
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) limited.render(*stage);
+    SDL_RenderFlush(renderer);
+  };
+
+  frames(3);
+  EXPECT_EQ(limited.asked, 2);  // the wide bitmap once, the small one once
+  EXPECT_EQ(pixel(0, 20), 0x0000FFu);
+  EXPECT_EQ(pixel(0, 0), 0x000000u);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("20 x 2"), std::string::npos) << lines[0];
+
+  wide->setPixel32(0, 0, 0xFF00FF00);  // new pixels: one more try
+  frames(3);
+  EXPECT_EQ(limited.asked, 3);
+  EXPECT_EQ(lines.size(), 2u);
+
+  shown->bitmapData = std::make_shared<BitmapData>(16, 2, false, 0xFF00FF00);  // one it takes
+  frames(2);
+  EXPECT_EQ(limited.asked, 4);
+  EXPECT_EQ(pixel(15, 1), 0x00FF00u);
+  EXPECT_EQ(lines.size(), 2u);
+  rt::setTraceHandler(previous);
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ class Image : public Graphic {
   virtual double set_scaledHeight(double value);
   virtual std::shared_ptr<plinth::geom::Rectangle> get_clipRect() const { return _sourceRect; }
 
+  // A width or height below 1 raises kIllegalRect; a radius of 0 kIllegalCircle.
   static std::shared_ptr<Image> createRect(int32_t width, int32_t height, int32_t color = 0xFFFFFF,
                                            double alpha = 1);
   static std::shared_ptr<Image> createCircle(int32_t radius, int32_t color = 0xFFFFFF, double alpha = 1);

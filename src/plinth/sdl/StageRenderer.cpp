@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "plinth/display/Bitmap.hpp"
 #include "plinth/display/BitmapData.hpp"
@@ -15,6 +16,7 @@
 #include "plinth/display/Tilesheet.hpp"
 #include "plinth/sdl/ShapeRaster.hpp"
 #include "plinth/text/TextField.hpp"
+#include "rt/Trace.hpp"
 
 namespace plinth::sdl {
 
@@ -135,9 +137,16 @@ StageRenderer::StageRenderer(SDL_Renderer* renderer) : renderer_(renderer), cloc
 }
 
 StageRenderer::~StageRenderer() {
-  for (auto& [key, entry] : bitmaps_) SDL_DestroyTexture(entry.texture);
+  for (auto& [key, entry] : bitmaps_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
   for (auto& [key, entry] : shapes_)
     for (auto& segment : entry.segments) SDL_DestroyTexture(segment.texture);
+}
+
+size_t StageRenderer::bitmapTextureCount() const {
+  size_t n = 0;
+  for (const auto& [key, entry] : bitmaps_) n += entry.texture ? 1 : 0;
+  return n;
 }
 
 size_t StageRenderer::shapeTextureCount() const {
@@ -255,7 +264,7 @@ void StageRenderer::collect() {
   for (auto it = bitmaps_.begin(); it != bitmaps_.end();) {
     auto source = it->second.source.lock();
     if (!source || source->width() == 0 || source->height() == 0) {
-      SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = bitmaps_.erase(it);
     } else {
       ++it;
@@ -276,6 +285,8 @@ SDL_Texture* StageRenderer::textureOf(const std::shared_ptr<display::BitmapData>
   const int pad = padTextures_ ? 1 : 0;
   BitmapTexture& entry = bitmaps_[bitmap.get()];
   auto known = entry.source.lock();
+  if (entry.refused && known == bitmap && entry.version == bitmap->version()) return nullptr;
+  entry.refused = false;
   if (entry.texture && (known != bitmap || entry.version != bitmap->version())) {
     // Another bitmap at a reused address, or new pixels, maybe a new size.
     int w = 0, h = 0;
@@ -288,10 +299,16 @@ SDL_Texture* StageRenderer::textureOf(const std::shared_ptr<display::BitmapData>
     }
   }
   if (!entry.texture) {
-    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                      bitmap->width() + pad, bitmap->height() + pad);
+    entry.texture = createTexture(bitmap->width() + pad, bitmap->height() + pad);
     if (!entry.texture) {
-      bitmaps_.erase(bitmap.get());
+      // Asking again every frame would fail again every frame: wait for new pixels.
+      rt::trace("plinth/sdl/StageRenderer.cpp", __LINE__,
+                "StageRenderer: the renderer gives no " + std::to_string(bitmap->width()) + " x " +
+                    std::to_string(bitmap->height()) + " texture (" + SDL_GetError() +
+                    "); the bitmap is not drawn until it changes");
+      entry.source = bitmap;
+      entry.version = bitmap->version();
+      entry.refused = true;
       return nullptr;
     }
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -322,6 +339,10 @@ void StageRenderer::upload(SDL_Texture* texture, const display::BitmapData& bitm
     padded_[y * pw + static_cast<size_t>(w)] = row[w - 1];
   }
   SDL_UpdateTexture(texture, nullptr, padded_.data(), static_cast<int>(pw * 4));
+}
+
+SDL_Texture* StageRenderer::createTexture(int width, int height) {
+  return SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
 }
 
 void StageRenderer::setScaleMode(SDL_Texture* texture, bool smooth) {

@@ -43,7 +43,7 @@ class StageRenderer {
   };
 
   explicit StageRenderer(SDL_Renderer* renderer);
-  ~StageRenderer();
+  virtual ~StageRenderer();
   StageRenderer(const StageRenderer&) = delete;
   StageRenderer& operator=(const StageRenderer&) = delete;
 
@@ -57,16 +57,22 @@ class StageRenderer {
   void setClock(uint64_t (*clock)()) { clock_ = clock; }
 
   // Textures held now (tests check that disposed sources free theirs).
-  size_t bitmapTextureCount() const { return bitmaps_.size(); }
+  size_t bitmapTextureCount() const;
   size_t shapeTextureCount() const;
   // Frees the textures of sources that are gone or disposed.
   void collect();
+
+ protected:
+  // A static ARGB texture from the renderer; none when it refuses (larger
+  // than it takes, or out of memory).
+  virtual SDL_Texture* createTexture(int width, int height);
 
  private:
   struct BitmapTexture {
     std::weak_ptr<const display::BitmapData> source;
     SDL_Texture* texture = nullptr;
     uint32_t version = 0;
+    bool refused = false;  // the renderer gave no texture for this version of the pixels
   };
   struct ShapeTexture {
     SDL_Texture* texture = nullptr;
@@ -107,7 +113,8 @@ class StageRenderer {
   // Hands the pending run to SDL in one geometry call. Every other drawing
   // calls it first, so that SDL receives everything in stage order.
   void submitTiles();
-  // The texture of the bitmap's current pixels; none for an empty bitmap.
+  // The texture of the bitmap's current pixels; none for an empty bitmap, or
+  // one the renderer refused, which is asked for again only once it changes.
   SDL_Texture* textureOf(const std::shared_ptr<display::BitmapData>& bitmap);
   void upload(SDL_Texture* texture, const display::BitmapData& bitmap);
   void buildSegments(const display::Graphics& graphics, GraphicsTextures& cache);

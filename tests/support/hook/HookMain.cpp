@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "RobustRun.hpp"
 #include "corvel/CV.hpp"
 #include "corvel/Engine.hpp"
 #include "corvel/Scene.hpp"
@@ -61,6 +62,8 @@ int main() {
     ApplicationMain::readyHook = [] { atFrame(3, [] { rt::fail("frame failed"); }); };
   } else if (hook == "ready-error") {
     ApplicationMain::readyHook = [] { rt::fail("ready failed"); };
+  } else if (robust_run::handles(hook)) {
+    ApplicationMain::readyHook = robust_run::readyHook(hook);
   } else if (hook == "close") {
     ApplicationMain::readyHook = [] {
       atFrame(5, [] {
