@@ -36,10 +36,12 @@ BACKEND_DIRS = ("src/plinth/sdl/",)
 SHELL_ENTRY = ("src/shell/main.cpp", "src/shell/ApplicationMain.cpp")
 
 # Outside src/: the test programs' own entries, the tests that drive a backend
-# with platform events or read its renderer back, and the benchmarks (which
-# measure the engine against code written on the platform directly).
+# with platform events or read its renderer back (the game's replay harness
+# among them), and the benchmarks (which measure the engine against code
+# written on the platform directly).
 PLATFORM_USERS = (
     "tests/support/hook/",
+    "tests/support/Replay.hpp",
     "tests/plinth/LibTest.cpp",
     "tests/plinth/SdlInputTest.cpp",
     "tests/plinth/StageRendererTest.cpp",

@@ -19,7 +19,7 @@ std::shared_ptr<Entity> self(Entity& e) { return std::static_pointer_cast<Entity
 }  // namespace
 
 Entity::Entity(double x, double y, std::shared_ptr<Graphic> graphic, std::shared_ptr<Mask> mask)
-    : x(x), y(y), HITBOX(std::make_shared<Mask>()), _point(CV::point), _camera(CV::point2) {
+    : x(x), y(y), _point(CV::point), _camera(CV::point2), HITBOX(std::make_shared<Mask>()) {
   set_layer(0);
   if (graphic) set_graphic(graphic);
   if (mask) set_mask(mask);
@@ -48,7 +48,8 @@ double Entity::get_x() const { return followCamera ? x + CV::camera->x : x; }
 double Entity::get_y() const { return followCamera ? y + CV::camera->y : y; }
 
 void Entity::render() {
-  std::shared_ptr<Graphic> graphic = _graphic;
+  // Not held: drawing only appends tiles to batches and never replaces a graphic.
+  Graphic* graphic = _graphic.get();
   if (!graphic || !graphic->_visible) return;
   if (graphic->relative)
     _point->setTo(get_x(), get_y());

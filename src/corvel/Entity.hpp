@@ -29,13 +29,26 @@ class Entity : public Tweener {
                   std::shared_ptr<Mask> mask = nullptr);
   ~Entity() override;
 
+  // What the scene's walks read of every entity each frame comes first, so
+  // that it shares the fewest cache lines.
   bool visible = true;
   bool collidable = true;
+  // The stored position is relative to the camera.
+  bool followCamera = false;
   // Stored position; read it through get_x/get_y, which add the camera when following it.
   double x = 0;
   double y = 0;
-  // The stored position is relative to the camera.
-  bool followCamera = false;
+  // Owned by the scene: the scene this entity belongs to (non-owning).
+  Scene* _scene = nullptr;
+  // Shared scratch points (CV's), overwritten by every entity that draws.
+  std::shared_ptr<plinth::geom::Point> _point;
+  std::shared_ptr<plinth::geom::Point> _camera;
+
+ private:
+  int32_t _layer = 0;
+  std::shared_ptr<Graphic> _graphic;
+
+ public:
   int32_t width = 0;
   int32_t height = 0;
   int32_t originX = 0;
@@ -43,8 +56,7 @@ class Entity : public Tweener {
   // Target of blitting graphics; null draws into CV's buffer.
   std::shared_ptr<plinth::display::BitmapData> renderTarget;
 
-  // Owned by the scene: the scene this entity belongs to (non-owning) and the recycle chain link.
-  Scene* _scene = nullptr;
+  // Owned by the scene: the recycle chain link.
   std::shared_ptr<Entity> _recycleNext;
 
   // Stands for this entity's hitbox in mask tests.
@@ -55,9 +67,6 @@ class Entity : public Tweener {
   // Sub-pixel remainders of moveBy, carried to the next call so slow moves add up.
   double _moveX = 0;
   double _moveY = 0;
-  // Shared scratch points (CV's), overwritten by every entity that draws.
-  std::shared_ptr<plinth::geom::Point> _point;
-  std::shared_ptr<plinth::geom::Point> _camera;
 
   // The entity every parentless mask points to.
   static Entity& _EMPTY();
@@ -116,7 +125,7 @@ class Entity : public Tweener {
   virtual const std::string& set_type(const std::string& value);
   virtual std::shared_ptr<Mask> get_mask() const { return _mask; }
   virtual std::shared_ptr<Mask> set_mask(const std::shared_ptr<Mask>& value);
-  virtual std::shared_ptr<Graphic> get_graphic() const { return _graphic; }
+  virtual const std::shared_ptr<Graphic>& get_graphic() const { return _graphic; }
   virtual std::shared_ptr<Graphic> set_graphic(const std::shared_ptr<Graphic>& value);
   virtual const std::string& get_name() const { return _name; }
   virtual const std::string& set_name(const std::string& value);
@@ -160,10 +169,8 @@ class Entity : public Tweener {
   bool overlapsAtProbe(double x, double y, Entity& e);
 
   std::string _type;
-  int32_t _layer = 0;
   std::string _name;
   std::shared_ptr<Mask> _mask;
-  std::shared_ptr<Graphic> _graphic;
   // Set while the entity is on one of its scene's recycle chains; a chained
   // entity is never chained again, which would close the chain on itself.
   bool _chained = false;

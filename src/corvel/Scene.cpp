@@ -22,32 +22,44 @@ Scene::~Scene() {
   clearRecycledAll();
 }
 
+Scene::Walk::Walk(Scene& scene) : scene_(scene), members_(scene.walkBuffer()) { ++scene_._walkDepth; }
+
+Scene::Walk::~Walk() {
+  members_.clear();
+  if (--scene_._walkDepth == 0) scene_._walkHeld.clear();
+}
+
 void Scene::update() {
-  // Members are held for the whole walk, whatever their updates do.
-  std::vector<std::shared_ptr<Entity>> members(_update.begin(), _update.end());
-  for (auto& e : members) {
+  // The members as they stand now are walked, whatever their updates do.
+  Walk walk(*this);
+  std::vector<Entity*>& members = walk.members();
+  for (const auto& e : _update) members.push_back(e.get());
+  for (Entity* e : members) {
     if (e->active) {
       if (e->get_hasTween()) e->updateTweens();
       e->update();
     }
-    // Read after the update, so a graphic set there is the one updated.
-    std::shared_ptr<Graphic> graphic = e->get_graphic();
-    if (graphic && graphic->active) graphic->update();
+    // Read after the update, so a graphic set there is the one updated; held
+    // while it runs, as its update may replace it on the entity.
+    const std::shared_ptr<Graphic>& graphic = e->get_graphic();
+    if (graphic && graphic->active) std::shared_ptr<Graphic>(graphic)->update();
   }
 }
 
 void Scene::render() {
   bool hardware = CV::renderMode == RenderMode::HARDWARE;
   if (hardware) graphics::atlas::AtlasData::startScene(*this);
-  std::vector<std::shared_ptr<Entity>> drawn;
+  Walk walk(*this);
+  std::vector<Entity*>& drawn = walk.members();
   for (size_t i = 0; i < _layerList.size(); ++i) {
     int32_t layer = _layerList[i];
     auto shown = _layerDisplay.find(layer);
     if (shown != _layerDisplay.end() && !shown->second) continue;
     auto list = _layers.find(layer);
     if (list == _layers.end()) continue;
-    drawn.assign(list->second.begin(), list->second.end());
-    for (auto& e : drawn)
+    drawn.clear();
+    for (const auto& e : list->second) drawn.push_back(e.get());
+    for (Entity* e : drawn)
       if (e->visible) e->render();
   }
   if (hardware) graphics::atlas::AtlasData::set_active(nullptr);
@@ -307,10 +319,17 @@ void Scene::addUpdate(const std::shared_ptr<Entity>& e) {
 }
 
 void Scene::removeUpdate(const std::shared_ptr<Entity>& e) {
+  // A running walk may still reach it.
+  if (_walkDepth > 0) _walkHeld.push_back(e);
   if (!rt::removeFirst(_update, e)) return;
   // Only a class that has a count is decremented, never below zero.
   auto count = _classCount.find(e->_class());
   if (count != _classCount.end() && count->second > 0) --count->second;
+}
+
+std::vector<Entity*>& Scene::walkBuffer() {
+  if (_walkDepth == _walkBuffers.size()) _walkBuffers.emplace_back();
+  return _walkBuffers[_walkDepth];
 }
 
 void Scene::insertLayer(int32_t layer) {

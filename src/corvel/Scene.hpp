@@ -4,6 +4,7 @@
 // through queues that updateLists applies between walks, so neither the
 // update walk nor the render walk sees its lists change.
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
@@ -121,8 +122,7 @@ class Scene : public Tweener {
   // Without hitboxes: from e's hitbox corner to each candidate's position. e itself is a candidate.
   virtual std::shared_ptr<Entity> nearestToEntity(const std::string& type, const Entity& e,
                                                   bool useHitboxes = false) const;
-  // Without hitboxes only candidates of the class are taken; with hitboxes the class is not
-  // looked at, which is how the engine has always answered.
+  // Only candidates of the class are taken, measured as nearestToEntity measures them.
   virtual std::shared_ptr<Entity> nearestToClass(const std::string& type, const Entity& e,
                                                  const rt::ClassInfo& classValue,
                                                  bool useHitboxes = false) const;
@@ -194,9 +194,33 @@ class Scene : public Tweener {
   std::unordered_map<std::string, std::shared_ptr<Entity>> _entityNames;
 
  private:
+  // The members a walk visits, taken before it starts, as plain pointers in
+  // buffers kept from frame to frame (one per nesting level). They stay alive
+  // without a count per member: while a walk runs, removeUpdate keeps what it
+  // takes out of the update list in _walkHeld until the outermost walk ends.
+  class Walk {
+   public:
+    explicit Walk(Scene& scene);
+    ~Walk();
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+    std::vector<Entity*>& members() { return members_; }
+
+   private:
+    Scene& scene_;
+    std::vector<Entity*>& members_;
+  };
+
   // Takes the first recycled entity of the class off its chain; null when there is none.
   std::shared_ptr<Entity> takeRecycled(const std::string& className);
   void insertLayer(int32_t layer);
+  // The buffer of the walk about to start at the current depth.
+  std::vector<Entity*>& walkBuffer();
+
+  // A deque, so that a nested walk's new buffer leaves the outer ones in place.
+  std::deque<std::vector<Entity*>> _walkBuffers;
+  size_t _walkDepth = 0;
+  std::vector<std::shared_ptr<Entity>> _walkHeld;
 };
 
 template <class T, class... Args>

@@ -152,14 +152,16 @@ std::shared_ptr<Entity> Scene::nearestToEntity(const std::string& type, const En
 
 std::shared_ptr<Entity> Scene::nearestToClass(const std::string& type, const Entity& e,
                                               const rt::ClassInfo& classValue, bool useHitboxes) const {
-  if (useHitboxes) return nearestToEntity(type, e, true);
   auto list = _types.find(type);
   if (list == _types.end()) return nullptr;
   const double left = e.get_x() - e.originX, top = e.get_y() - e.originY;
   double best = kFarAway;
   std::shared_ptr<Entity> nearest;
   for (const auto& c : list->second) {
-    double dist = square(left - c->get_x()) + square(top - c->get_y());
+    // With hitboxes the distance is nearestToRect's; either way only the class's entities answer.
+    double dist = useHitboxes ? squareRects(left, top, e.width, e.height, c->get_x() - c->originX,
+                                            c->get_y() - c->originY, c->width, c->height)
+                              : square(left - c->get_x()) + square(top - c->get_y());
     if (dist < best && classValue.isInstance(c.get())) {
       best = dist;
       nearest = c;

@@ -144,10 +144,9 @@ bool Sfx::stop() {
 
 void Sfx::resume() {
   if (!_sound) return;
-  double from = _position;
-  // A second channel would play on out of reach, listed twice in its group.
-  if (_channel) stop();
-  _channel = _sound->play(from, _looping ? -1 : 0, _transform);
+  // Already playing: a second channel would play on out of reach, and a restart would lose the place.
+  if (_channel) return;
+  _channel = _sound->play(_position, _looping ? -1 : 0, _transform);
   if (_channel) {
     addPlaying();
     listen();

@@ -47,7 +47,8 @@ class Sfx : public rt::Object {
   virtual void loop(double volume = 1, double pan = 0);
   // True when a channel was stopped.
   virtual bool stop();
-  // Plays again from where stop() halted the sound, with the transform as last set.
+  // Plays again from where stop() halted the sound, with the transform as last set;
+  // does nothing while the sound is playing.
   virtual void resume();
   virtual void onComplete(plinth::events::Event& event);
   virtual void addPlaying();
@@ -72,8 +73,12 @@ class Sfx : public rt::Object {
 
   // Sounds taken so far, by asset id or by class name.
   static inline std::map<std::string, std::shared_ptr<plinth::media::Sound>> _sounds;
-  // The playing sounds of each group, in the order they started.
-  static inline std::map<std::string, std::vector<Sfx*>> _typePlaying;
+  // The playing sounds of each group, in the order they started. Never
+  // destroyed: every Sfx leaves it in its destructor, and some are destroyed
+  // with the statics at exit (a sound bank held by the game, a playing sound
+  // kept by its channel), in an order no translation unit controls.
+  static inline std::map<std::string, std::vector<Sfx*>>& _typePlaying =
+      *new std::map<std::string, std::vector<Sfx*>>();
   static inline std::map<std::string, std::shared_ptr<plinth::media::SoundTransform>> _typeTransforms;
   static void initStatics();
 

@@ -186,6 +186,33 @@ TEST_F(AtlasDataTest, SceneRenderClearsThePreviousFrameAndFlushesTheLast) {
   EXPECT_EQ(batches().size(), 1u);
 }
 
+// The batch takes the list the records were written into, and frames after
+// the first two write into the lists the scene's clear gave back; a frame of
+// fewer tiles than the list held before hands over only its own.
+TEST_F(AtlasDataTest, FlushesHandTheListOverAndFramesReuseTheirLists) {
+  auto a = AtlasData::create(bitmap(), "a");
+  auto r = Atlas::loadImageAsRegion(a);
+  const int tiles[] = {3, 3, 1, 3, 1};
+  std::vector<const double*> drawnFrom;
+  for (int frame = 0; frame < 5; ++frame) {
+    SCOPED_TRACE(frame);
+    AtlasData::startScene(*scene);
+    for (int i = 0; i < tiles[frame]; ++i) r->draw(10 * frame + i, 0, 0);
+    const double* written = a->_data.data();
+    AtlasData::set_active(nullptr);
+    const auto& commands = scene->sprite->graphics->commands();
+    ASSERT_EQ(commands.size(), 1u);
+    const auto& drawn = std::get<Graphics::DrawTiles>(commands[0]);
+    EXPECT_EQ(drawn.data.data(), written);
+    ASSERT_EQ(drawn.data.size(), 11u * tiles[frame]);
+    EXPECT_EQ(drawn.data[0], 10 * frame);
+    EXPECT_EQ(drawn.data[drawn.data.size() - 11], 10 * frame + tiles[frame] - 1);
+    drawnFrom.push_back(written);
+  }
+  EXPECT_NE(drawnFrom[0], drawnFrom[1]);
+  for (size_t i = 2; i < drawnFrom.size(); ++i) EXPECT_EQ(drawnFrom[i], drawnFrom[i - 2]) << i;
+}
+
 TEST_F(AtlasDataTest, MembersByName) {
   auto a = AtlasData::create(bitmap(), "a");
   rt::setField(*a, "blend", rt::Value(AtlasData::BLEND_SCREEN));

@@ -88,15 +88,43 @@ TEST_F(DataTest, OverwriteDecidesWhetherStoredEntriesStay) {
   }
 }
 
-TEST_F(DataTest, SavingAnotherFileLeavesTheFileLoadedBeforeOnDisk) {
+// Saving changes only the file saved: the object of the file loaded before
+// keeps its entries in memory, for a later load or save of it in this run.
+TEST_F(DataTest, SavingAnotherFileLeavesTheFileLoadedBefore) {
   Data::write("kept", "yes");
   ASSERT_TRUE(Data::save("a"));
   restart();
   Data::load("a");
+  Data::write("more", "1");
   ASSERT_TRUE(Data::save("b"));
-  SharedObject::resetForTesting();
   EXPECT_EQ(stored("Corvel/a").size(), 1u);
-  EXPECT_EQ(stored("Corvel/b").size(), 1u);
+  EXPECT_EQ(stored("Corvel/b").size(), 2u);
+
+  Data::load("a");
+  EXPECT_EQ(Data::readString("kept"), "yes");
+  EXPECT_EQ(Data::readString("more", "absent"), "absent");
+  Data::write("later", "2");
+  ASSERT_TRUE(Data::save("a"));
+  SharedObject::resetForTesting();
+  const auto& a = stored("Corvel/a");
+  EXPECT_EQ(a.size(), 2u);
+  EXPECT_EQ(a.find("kept")->second, rt::Value("yes"));
+  EXPECT_EQ(stored("Corvel/b").size(), 2u);
+}
+
+// Saving the file loaded last still starts from an empty object: with
+// overwrite false, entries removed from memory are not kept.
+TEST_F(DataTest, SavingTheFileLoadedLastRewritesItFromMemory) {
+  Data::write("a", "1");
+  Data::write("b", "2");
+  ASSERT_TRUE(Data::save("f"));
+  restart();
+  Data::load("f");
+  Data::_data.erase("a");
+  ASSERT_TRUE(Data::save("f", false));
+  SharedObject::resetForTesting();
+  EXPECT_EQ(stored("Corvel/f").size(), 1u);
+  EXPECT_EQ(stored("Corvel/f").count("b"), 1u);
 }
 
 TEST_F(DataTest, AFailedSaveIsReportedAndKeepsTheStoredFile) {

@@ -11,6 +11,7 @@
 #include "corvel/masks/Polygon.hpp"
 #include "plinth/display/BitmapData.hpp"
 #include "rt/Error.hpp"
+#include "support/ErrorText.hpp"
 
 namespace corvel::graphics {
 namespace {
@@ -147,10 +148,17 @@ TEST_F(ImageTest, CenterOriginTruncatesAndCenterOOKeepsThePicturePut) {
   EXPECT_EQ(image->get_scaledWidth(), 14);
 }
 
-TEST_F(ImageTest, CreatorsRejectZeroSizesOnly) {
-  EXPECT_THROW(Image::createRect(0, 10), rt::Error);
-  EXPECT_THROW(Image::createCircle(0), rt::Error);
-  EXPECT_NO_THROW(Image::createRect(-4, 10));
+TEST_F(ImageTest, CreatorsRejectSizesBelowOne) {
+  struct Size {
+    int32_t width, height;
+  } const refused[] = {{0, 10}, {10, 0}, {-4, 10}, {10, -1}, {-2147483647 - 1, 5}};
+  for (const auto& size : refused)
+    EXPECT_EQ(testing_support::errorText([&] { Image::createRect(size.width, size.height); }),
+              "Illegal rect, sizes cannot be 0.")
+        << size.width << " x " << size.height;
+  EXPECT_EQ(testing_support::errorText([] { Image::createCircle(0); }),
+            "Illegal circle, radius cannot be 0.");
+  EXPECT_EQ(testing_support::errorText([] { Image::createRect(1, 1); }), "");
   auto rect = Image::createRect(3, 2, 0xFF0000, 0.5);
   EXPECT_FALSE(rect->blit);
   EXPECT_EQ(rect->get_width(), 3);

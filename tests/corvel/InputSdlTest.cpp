@@ -58,7 +58,8 @@ struct InputSdlTest : ::testing::Test {
   }
 };
 
-TEST_F(InputSdlTest, PAndFStayThemselvesAndAreSeenForOneUpdate) {
+// A key tapped between two updates is seen down in one update and up in the next.
+TEST_F(InputSdlTest, PAndFStayThemselvesAndATapIsSeenDownForOneUpdate) {
   int seen = 0;
   run(4, [&](int n) {
     if (n == 1) {
@@ -71,13 +72,16 @@ TEST_F(InputSdlTest, PAndFStayThemselvesAndAreSeenForOneUpdate) {
       EXPECT_TRUE(Input::pressed(Key::P));
       EXPECT_TRUE(Input::check(Key::F));
       EXPECT_FALSE(Input::check(Key::F1));
-      EXPECT_TRUE(Input::pressed(Key::RIGHT) && Input::released(Key::RIGHT));
+      EXPECT_TRUE(Input::pressed(Key::RIGHT) && Input::check(Key::RIGHT));
+      EXPECT_FALSE(Input::released(Key::RIGHT));
       EXPECT_EQ(Input::keyString, "pF");
     } else if (n == 3) {
       ++seen;
       EXPECT_FALSE(Input::pressed(Key::P));
       EXPECT_TRUE(Input::check(Key::P));
       EXPECT_FALSE(Input::pressed(Key::RIGHT));
+      EXPECT_TRUE(Input::released(Key::RIGHT));
+      EXPECT_FALSE(Input::check(Key::RIGHT));
     }
   });
   EXPECT_EQ(seen, 2);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SceneFixtures.hpp"
 #include "corvel/Mask.hpp"
 #include "corvel/masks/Hitbox.hpp"
@@ -121,22 +123,36 @@ TEST_F(MaskTest, MasklistCollidesThroughItsMembers) {
   EXPECT_TRUE(hitProbe->HITBOX->collide(*list));
 }
 
-TEST_F(MaskTest, MasklistRemoveAtAndGetMask) {
+TEST_F(MaskTest, MasklistGetMaskWrapsTheIndex) {
   auto a = std::make_shared<Hitbox>(), b = std::make_shared<Hitbox>(), c = std::make_shared<Hitbox>();
   Masklist list({a, b, c});
   EXPECT_EQ(list.getMask(-1), nullptr);
   EXPECT_EQ(list.getMask(3), a);
+}
 
-  list.removeAt(0);
-  EXPECT_EQ(list.get_count(), 2);
-  EXPECT_EQ(list.getMask(0), c);
-  EXPECT_EQ(list.getMask(1), b);
-  EXPECT_EQ(a->list, nullptr);
-
-  Masklist four({a, b, c});
-  four.removeAt(4);  // 4 mod 3 = 1
-  EXPECT_EQ(four.getMask(0), c);
-  EXPECT_EQ(four.getMask(1), a);
+// removeAt drops one member and keeps the others in the order they were added.
+TEST_F(MaskTest, MasklistRemoveAtKeepsTheOrderOfTheRest) {
+  struct Case {
+    int32_t index;
+    std::vector<int> kept;  // indexes into the four members, in order
+  } const cases[] = {
+      {0, {1, 2, 3}},     {1, {0, 2, 3}}, {3, {0, 1, 2}}, {6, {0, 1, 3}},  // 6 mod 4 = 2
+      {-1, {0, 1, 2, 3}},                                                  // negative: nothing dropped
+  };
+  for (const auto& c : cases) {
+    std::vector<std::shared_ptr<Mask>> members;
+    for (int i = 0; i < 4; ++i) members.push_back(std::make_shared<Hitbox>(1, 1, 10 * i, 0));
+    Masklist list(members);
+    list.removeAt(c.index);
+    ASSERT_EQ(list.get_count(), static_cast<int32_t>(c.kept.size())) << c.index;
+    for (size_t i = 0; i < c.kept.size(); ++i)
+      EXPECT_EQ(list.getMask(static_cast<int32_t>(i)), members[static_cast<size_t>(c.kept[i])])
+          << "index " << c.index << " position " << i;
+    for (int i = 0; i < 4; ++i) {
+      bool kept = std::find(c.kept.begin(), c.kept.end(), i) != c.kept.end();
+      EXPECT_EQ(members[static_cast<size_t>(i)]->list, kept ? &list : nullptr) << c.index << " member " << i;
+    }
+  }
 }
 
 TEST_F(MaskTest, EmptyMasklistWrapsToAOnePixelBox) {

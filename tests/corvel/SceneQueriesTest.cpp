@@ -169,15 +169,19 @@ TEST_F(SceneQueriesTest, NearestToRectTakesTouchingAsZeroAndKeepsTies) {
   EXPECT_EQ(scene->nearestToEntity("t", *std::make_shared<Entity>(31, 0), true), touching);
 }
 
-TEST_F(SceneQueriesTest, NearestToClassFiltersOnlyWithoutHitboxes) {
+// Only entities of the class answer, measured by position or, with hitboxes, box to box.
+TEST_F(SceneQueriesTest, NearestToClassAnswersOnlyThatClass) {
   auto reference = std::make_shared<Entity>(0, 0);
   reference->setHitbox(1, 1);
-  auto probe = member<Probe>(50, 0, 1, 1);
+  auto farProbe = member<Probe>(50, 0, 1, 1);
+  auto wideProbe = member<Probe>(80, 0, 1, 1);
+  wideProbe->setHitbox(70, 1, 70, 0);  // its box spans x 10 to 80, its position stays at 80
   auto plain = member(5, 0, 1, 1);
   const auto& probeClass = Probe::staticClassInfo();
-  EXPECT_EQ(scene->nearestToClass("t", *reference, probeClass), probe);
+  EXPECT_EQ(scene->nearestToClass("t", *reference, probeClass), farProbe);
+  EXPECT_EQ(scene->nearestToClass("t", *reference, probeClass, true), wideProbe);
   EXPECT_EQ(scene->nearestToClass("t", *reference, Entity::staticClassInfo()), plain);
-  EXPECT_EQ(scene->nearestToClass("t", *reference, probeClass, true), plain);
+  EXPECT_EQ(scene->nearestToClass("t", *reference, Entity::staticClassInfo(), true), plain);
 }
 
 TEST_F(SceneQueriesTest, NearestToPointWithAndWithoutHitboxes) {

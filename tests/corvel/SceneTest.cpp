@@ -439,3 +439,101 @@ TEST_F(SceneTest, PropertiesReadByNameRunTheirGetters) {
 
 }  // namespace
 }  // namespace corvel
+
+namespace corvel {
+namespace {
+
+using testing::Journal;
+using testing::Probe;
+using testing::RecordingGraphic;
+
+class SceneWalkTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::resetEngineState(); }
+  std::shared_ptr<Probe> probe(const std::string& label) {
+    auto p = std::make_shared<Probe>(journal, label);
+    p->set_graphic(std::make_shared<RecordingGraphic>(journal, label));
+    return p;
+  }
+
+  std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+  std::shared_ptr<Scene> scene = std::make_shared<Scene>();
+};
+
+// The walk does not hold a count per member: what the scene lets go of
+// during the walk stays alive until the walk is over, and is still visited.
+TEST_F(SceneWalkTest, AMemberDroppedDuringTheWalkLivesUntilItEnds) {
+  auto first = probe("first");
+  std::weak_ptr<Entity> second;
+  {
+    auto other = probe("second");
+    second = other;
+    scene->add(first);
+    scene->add(other);
+    scene->updateLists();
+  }
+  first->onUpdate = [&](Probe&) {
+    scene->remove(second.lock());
+    scene->updateLists();  // applied at once, in the middle of the walk
+    EXPECT_FALSE(second.expired());
+  };
+  journal->clear();
+  scene->update();
+  EXPECT_EQ(*journal, (Journal{"update:first", "removed:second", "update:second"}));
+  EXPECT_TRUE(second.expired());
+  EXPECT_EQ(scene->get_count(), 1);
+}
+
+// A walk started from inside another has its own list of members: the outer
+// walk goes on with the members it started with.
+TEST_F(SceneWalkTest, NestedWalksKeepTheirOwnMembers) {
+  auto a = probe("a"), b = probe("b"), c = probe("c"), d = probe("d");
+  bool nested = false;
+  a->onUpdate = [&](Probe&) {
+    if (nested) return;
+    nested = true;
+    scene->remove(c);
+    scene->add(d);
+    scene->updateLists();
+    scene->update();
+  };
+  for (auto& e : {a, b, c}) scene->add(e);
+  scene->updateLists();
+  journal->clear();
+  scene->update();
+  EXPECT_EQ(*journal, (Journal{"update:a", "removed:c", "added:d", "update:a", "update:b", "update:d",
+                               "update:b", "update:c"}));
+}
+
+// An active graphic whose update takes it off its entity; it tells when it
+// was destroyed.
+class SelfRemovingGraphic : public Graphic {
+ public:
+  enum class End { kAlive, kDuringItsUpdate, kAfterItsUpdate };
+  SelfRemovingGraphic(Entity& owner, End& end) : owner_(owner), end_(end) { active = true; }
+  ~SelfRemovingGraphic() override { end_ = updating_ ? End::kDuringItsUpdate : End::kAfterItsUpdate; }
+  void update() override {
+    updating_ = true;
+    owner_.set_graphic(nullptr);
+    updating_ = false;
+  }
+
+ private:
+  Entity& owner_;
+  End& end_;
+  bool updating_ = false;
+};
+
+TEST_F(SceneWalkTest, AGraphicTakenOffByItsOwnUpdateLivesThroughIt) {
+  auto end = SelfRemovingGraphic::End::kAlive;
+  auto e = std::make_shared<Entity>();
+  e->set_graphic(std::make_shared<SelfRemovingGraphic>(*e, end));
+  scene->add(e);
+  scene->updateLists();
+  scene->update();
+  EXPECT_EQ(end, SelfRemovingGraphic::End::kAfterItsUpdate);
+  EXPECT_EQ(e->get_graphic(), nullptr);
+}
+
+}  // namespace
+}  // namespace corvel

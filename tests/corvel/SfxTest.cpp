@@ -187,12 +187,25 @@ TEST_F(SfxTest, StopTwiceThenResumeWhereItHalted) {
   EXPECT_EQ(listed("", *sfx), 1u);
 }
 
-TEST_F(SfxTest, ResumeWhilePlayingLeavesNoSecondChannel) {
+// resume() while a channel plays changes nothing: no restart, no second channel.
+TEST_F(SfxTest, ResumeWhilePlayingDoesNothing) {
   auto sfx = make();
-  sfx->play();
-  auto first = sfx->_channel;
+  sfx->_position = 5000;  // as if stop() had halted it 5 s in
   sfx->resume();
-  EXPECT_FALSE(first->isPlaying());
+  auto first = sfx->_channel;
+  ASSERT_TRUE(first && first->isPlaying());
+  ASSERT_GE(sfx->get_position(), 5);
+  sfx->resume();
+  EXPECT_EQ(sfx->_channel, first);
+  EXPECT_TRUE(first->isPlaying());
+  EXPECT_GE(sfx->get_position(), 5);  // a restart would play from 0 again
+  EXPECT_EQ(listed("", *sfx), 1u);
+
+  sfx->play();  // from 0, on a new channel
+  auto second = sfx->_channel;
+  sfx->resume();
+  EXPECT_EQ(sfx->_channel, second);
+  EXPECT_LT(sfx->get_position(), 5);
   EXPECT_EQ(listed("", *sfx), 1u);
 }
 

@@ -10,6 +10,7 @@
 #include "plinth/Assets.hpp"
 #include "plinth/display/BitmapData.hpp"
 #include "rt/Error.hpp"
+#include "rt/Trace.hpp"
 #include "support/TestFont.hpp"
 
 namespace corvel::graphics {
@@ -192,6 +193,24 @@ TEST_F(TextTest, SoftwarePathTintsWhiteGlyphs) {
     for (int32_t x = 0; x < text->_buffer->width(); ++x)
       red = red || text->_buffer->getPixel32(x, y) == 0xFFFF0000u;
   EXPECT_TRUE(red);
+}
+
+// A line wider than the drawing library takes is measured and sized as usual
+// but left undrawn, with one trace line, instead of ending the process.
+TEST_F(TextTest, ALineTooWideToDrawIsLeftBlankWithOneTraceLine) {
+  std::vector<std::string> lines;
+  auto previous =
+      rt::setTraceHandler([&lines](const std::string&, int, const std::string& m) { lines.push_back(m); });
+  auto options = std::make_shared<rt::Record>();
+  options->fields["size"] = 32;
+  auto text = Text::create("W", 0, 0, 0, 0, options);
+  lines.clear();
+  text->set_text(std::string(2000, 'W'));
+  rt::setTraceHandler(previous);
+  EXPECT_GT(text->get_width(), 32767);
+  EXPECT_EQ(text->_source->width(), text->get_width());
+  EXPECT_EQ(text->_source->getPixel32(5, 10), 0u);
+  EXPECT_EQ(lines.size(), 1u);
 }
 
 }  // namespace

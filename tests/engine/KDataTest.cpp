@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "corvel/utils/Data.hpp"
@@ -83,6 +86,59 @@ TEST_F(KDataTest, EveryFlushRewritesTheWholeObjectFromMemory) {
   EXPECT_EQ(stored.size(), 2u);
   EXPECT_EQ(stored.find("a")->second.str(), "1");
   EXPECT_EQ(stored.find("b")->second.str(), "2");
+}
+
+// Runs `body` in a new process, as a second instance of the program would,
+// and gives its exit status.
+int inAnotherProcess(const std::function<void()>& body) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    body();
+    ::_exit(0);
+  }
+  int status = -1;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Two instances load the same store; one saves a new best, then the other
+// saves a run count: both reach the file.
+TEST_F(KDataTest, TwoInstancesSavingKeepEachOthersEntries) {
+  KData::setLocal("Brimvex-Highscore", "100");
+  KData::setLocal("Brimvex-continues", "5");
+  restart();
+  EXPECT_EQ(KData::getLocal("Brimvex-Highscore"), "100");
+
+  EXPECT_EQ(inAnotherProcess([] {
+              restart();
+              KData::getLocal("Brimvex-Highscore");
+              KData::setLocal("Brimvex-Highscore", "900");
+            }),
+            0);
+  KData::setLocal("Brimvex-continues", "6");
+  const auto& stored = onDisk();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored.find("Brimvex-Highscore")->second.str(), "900");
+  EXPECT_EQ(stored.find("Brimvex-continues")->second.str(), "6");
+}
+
+// A store that must not be written over: every flushed write says so.
+TEST_F(KDataTest, ASaveThatCannotBeMadeIsTraced) {
+  std::vector<std::string> traces;
+  auto previous = rt::setTraceHandler(
+      [&](const std::string&, int, const std::string& message) { traces.push_back(message); });
+  auto file = SharedObject::fileFor("Corvel/localData", std::nullopt);
+  fs::create_directories(file / "a folder");
+  KData::setLocal("Brimvex-Highscore", "5");
+  KData::setLocal("Brimvex-continues", "1");
+  rt::setTraceHandler(previous);
+  ASSERT_EQ(traces.size(), 3u);
+  for (size_t i = 1; i < 3; ++i) {
+    EXPECT_EQ(traces[i].rfind("Local data not saved: ", 0), 0u) << traces[i];
+    EXPECT_NE(traces[i].find(file.string()), std::string::npos) << traces[i];
+  }
+  EXPECT_TRUE(fs::is_directory(file / "a folder"));
+  EXPECT_EQ(KData::getLocal("Brimvex-continues"), "1");  // still in memory
 }
 
 TEST_F(KDataTest, TheStoreConnectsOnceAndLoadLocalSwitchesFiles) {

@@ -90,8 +90,8 @@ TEST_F(PlayerTest, IsPushedUpOutOfARotatedPlatformAndLands) {
   EXPECT_TRUE(p.isLanded);
   EXPECT_EQ(p.myPlatform.get(), &platform);
   EXPECT_EQ(p.sprite->get_currentAnim(), "land");
+  // How far it is pushed is measured by RunnerContactTest, on turned platforms.
   EXPECT_LT(p.get_y(), 400 - 20 - 55 + 6);
-  EXPECT_TRUE(p.satCollideType("solide").empty() || p.isLanded);
 }
 
 TEST_F(PlayerTest, PlatformTimerStartsOnlyForANewPlatform) {

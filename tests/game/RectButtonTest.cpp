@@ -59,6 +59,8 @@ TEST_F(RectButtonTest, GetOutRunsItsFunctionAfterSixTenthsEvenAfterGetIn) {
   run(0.3);  // t = 0.95: the 0.8 s entry is over
   EXPECT_NEAR(b->L_, b->L, 1e-9);
   EXPECT_FALSE(b->spaceTweening);
+  run(0.5);  // the label, typed from 0.5 s at four frames a letter, is whole: the erasing stopped at getIn
+  EXPECT_EQ(b->terminal->terminal->get_text(), "AB");
 }
 
 }  // namespace

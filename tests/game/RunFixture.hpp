@@ -21,7 +21,7 @@
 #include "plinth/Lib.hpp"
 #include "plinth/display/Stage.hpp"
 #include "rt/StdRandom.hpp"
-#include "support/EmbeddedAssets.hpp"
+#include "support/KeptAssets.hpp"
 
 namespace game::testing {
 
@@ -45,7 +45,7 @@ class RunFixture : public ::testing::Test {
     plinth::Lib::setClock([this] { return clock_; });
     rt::StdRandom::seed(7);
     plinth::Lib::createHeadless([] {}, 1200, 700, 60, 0);
-    testing_support::useEmbeddedAssets();
+    testing_support::useKeptEmbeddedAssets();
     engine_ = corvel::Engine::create<engine::KEngine>(1200, 700, "noscale");
     corvel::CV::set_randomSeed(12345);
     Main::getStyle(3);

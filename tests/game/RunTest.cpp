@@ -60,11 +60,20 @@ TEST_F(RunTest, StoppedBarEmptiesWithoutAWave) {
   EXPECT_EQ(spawning(*scene_), 0);
 }
 
-TEST_F(RunTest, CountdownRunsOutWithinSixteenSeconds) {
+TEST_F(RunTest, CountdownRunsOutBetweenSixAndSixteenSeconds) {
   auto& bar = *scene_->timebar;
+  auto& player = *scene_->player;
   bar.initCount();
-  seconds(16.1);
-  EXPECT_GT(spawning(*scene_) + (scene_->player->doubleJump > 1 ? 1 : 0), 0);
+  // Frames of 17 ms: the wave's double jump marks the end of the countdown.
+  int frames = 0;
+  while (player.doubleJump == 1 && frames < 1000) {
+    frame(17);
+    ++frames;
+  }
+  EXPECT_EQ(player.doubleJump, 2);
+  EXPECT_EQ(spawning(*scene_), Main::maxPlatforms);
+  EXPECT_GE(frames * 0.017, 6.0);
+  EXPECT_LT(frames * 0.017, 16.0 + 0.017);
 }
 
 }  // namespace

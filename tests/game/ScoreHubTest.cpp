@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "GameStatics.hpp"
 #include "engine/KData.hpp"
 #include "game/managers/ScoreHub.hpp"
+#include "plinth/net/SharedObject.hpp"
 #include "rt/Trace.hpp"
 
 namespace {
 
 using managers::ScoreHub;
+using plinth::net::SharedObject;
+namespace fs = std::filesystem;
 
 class ScoreHubTest : public ::testing::Test {
  protected:
@@ -105,6 +111,54 @@ TEST_F(ScoreHubTest, ResetsWriteZeros) {
   ScoreHub::setLocal(42);
   EXPECT_EQ(best(), "42");
   EXPECT_EQ(ScoreHub::localHighscore, 0);  // setLocal does not read back
+}
+
+// A store the game cannot read is not reset in place: it is kept aside,
+// whole, and the game starts from an empty store in a new file.
+TEST_F(ScoreHubTest, AnUnreadableStoreIsKeptAsideAndTheGameStartsEmpty) {
+  auto file = SharedObject::fileFor("Corvel/localData", std::nullopt);
+  const std::string truncated = "{\n\t\"Brimvex-Highscore\": \"12345\",\n\t\"Brimvex-contin";
+  fs::remove_all(SharedObject::storageRoot());
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << truncated;
+  game_testing::resetGameStatics();
+  traces.clear();
+
+  ScoreHub hub("Brimvex");
+  EXPECT_EQ(ScoreHub::localHighscore, 0);
+  EXPECT_EQ(best(), "0");
+  EXPECT_EQ(runs(), "0");
+  ASSERT_EQ(traces.size(), 2u);
+  std::vector<fs::path> kept;
+  for (const auto& entry : fs::directory_iterator(file.parent_path()))
+    if (entry.path().filename().string().rfind("localData.json.unreadable-", 0) == 0)
+      kept.push_back(entry.path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_NE(traces[1].find(file.string()), std::string::npos) << traces[1];
+  EXPECT_NE(traces[1].find(kept[0].string()), std::string::npos) << traces[1];
+  std::stringstream keptBytes;
+  keptBytes << std::ifstream(kept[0], std::ios::binary).rdbuf();
+  EXPECT_EQ(keptBytes.str(), truncated);
+}
+
+// Something in the store's place that is not a file: the game plays with an
+// empty store, and what is there stays as it was.
+TEST_F(ScoreHubTest, AStoreThatIsNotAFileIsNeverReplaced) {
+  auto file = SharedObject::fileFor("Corvel/localData", std::nullopt);
+  fs::remove_all(SharedObject::storageRoot());
+  fs::create_directories(file / "kept");
+  game_testing::resetGameStatics();
+  traces.clear();
+
+  ScoreHub hub("Brimvex");
+  ScoreHub::addContinue();
+  EXPECT_EQ(ScoreHub::localHighscore, 0);
+  EXPECT_EQ(ScoreHub::getContinues(), 1);
+  EXPECT_TRUE(fs::is_directory(file / "kept"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+  int notSaved = 0;
+  for (const auto& line : traces) notSaved += line.find("Local data not saved") != std::string::npos;
+  EXPECT_EQ(notSaved, 3);  // both entries set to 0, then the run counted
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "plinth/Lib.hpp"
 #include "plinth/display/BitmapData.hpp"
 #include "plinth/display/Stage.hpp"
-#include "support/EmbeddedAssets.hpp"
+#include "support/KeptAssets.hpp"
 
 namespace game::testing {
 
@@ -30,7 +30,7 @@ class ScreenFixture : public ::testing::Test {
     game_testing::resetGameStatics();
     plinth::Lib::setClock([this] { return clock_; });
     plinth::Lib::createHeadless([] {}, 1200, 700, 60, 0xFFFFFF);
-    testing_support::useEmbeddedAssets();
+    testing_support::useKeptEmbeddedAssets();
     engine_ = corvel::Engine::create<engine::KEngine>(1200, 700, "noscale");
     Main::audio = std::make_shared<managers::SoundBank>();
   }

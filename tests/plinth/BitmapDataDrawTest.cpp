@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "plinth/display/Bitmap.hpp"
 #include "plinth/display/BitmapData.hpp"
 #include "plinth/display/BlendMode.hpp"
@@ -8,6 +13,7 @@
 #include "plinth/geom/Point.hpp"
 #include "plinth/geom/Rectangle.hpp"
 #include "plinth/text/TextField.hpp"
+#include "rt/Trace.hpp"
 #include "support/TestFont.hpp"
 
 using plinth::display::Bitmap;
@@ -114,4 +120,104 @@ TEST(BitmapDataDraw, DrawsATextFieldsGlyphs) {
   EXPECT_GT(inked, 10);
   EXPECT_EQ(target.getPixel32(0, 0), 0u);
   plinth::text::Font::clearRegistry();
+}
+
+namespace {
+
+// Collects trace lines while it lives.
+struct TraceLines {
+  std::vector<std::string> lines;
+  rt::TraceHandler previous;
+  TraceLines() {
+    previous =
+        rt::setTraceHandler([this](const std::string&, int, const std::string& m) { lines.push_back(m); });
+  }
+  ~TraceLines() { rt::setTraceHandler(previous); }
+};
+
+}  // namespace
+
+// cairo makes no surface of 32768 pixels or more a side (and draws no picture
+// into one 32767 wide): such a drawing is left out, whole, with one trace
+// line that names the size.
+TEST(BitmapDataDraw, PicturesPastTheDrawingLimitAreLeftOutWithOneTraceLine) {
+  BitmapData dot(1, 1, true, 0xFFFF0000);
+  BitmapData wideDot(32768, 1, true, 0xFFFF0000);
+  auto spriteWithChildren = [&] {
+    auto sprite = std::make_shared<plinth::display::Sprite>();
+    sprite->graphics->beginFill(0x00FF00, 1);
+    sprite->graphics->drawRect(0, 0, 1, 1);
+    for (int i = 0; i < 3; ++i)
+      sprite->addChild(std::make_shared<Bitmap>(std::make_shared<BitmapData>(1, 1)));
+    return sprite;
+  };
+  struct Case {
+    const char* name;
+    int32_t targetWidth, targetHeight;
+    std::function<void(BitmapData&)> draw;
+    const char* size;  // as the trace line gives it
+  } const cases[] = {
+      {"wide target", 32767, 1, [&](BitmapData& t) { t.draw(dot); }, "32767 x 1"},
+      {"tall target", 1, 40000, [&](BitmapData& t) { t.draw(*spriteWithChildren()); }, "1 x 40000"},
+      {"wide source", 4, 4, [&](BitmapData& t) { t.draw(wideDot); }, "32768 x 1"},
+      {"wide bitmap", 4, 4, [&](BitmapData& t) { t.draw(Bitmap(std::make_shared<BitmapData>(1, 33000))); },
+       "1 x 33000"},
+  };
+  for (const auto& c : cases) {
+    BitmapData target(c.targetWidth, c.targetHeight, true, 0);
+    uint32_t version = target.version();
+    TraceLines trace;
+    c.draw(target);
+    EXPECT_EQ(target.version(), version) << c.name;
+    EXPECT_EQ(target.getPixel32(0, 0), 0u) << c.name;
+    ASSERT_EQ(trace.lines.size(), 1u) << c.name;
+    EXPECT_NE(trace.lines[0].find(c.size), std::string::npos) << c.name << ": " << trace.lines[0];
+  }
+}
+
+TEST(BitmapDataDraw, TheLargestSidesAreStillDrawn) {
+  BitmapData dot(1, 1, true, 0xFFFF0000);
+  BitmapData target(32766, 1, true, 0);
+  Matrix m(1, 0, 0, 1, 32765, 0);
+  BitmapData wideSource(32767, 1, true, 0);
+  wideSource.setPixel32(32766, 0, 0xFF00FF00);
+  Matrix back(1, 0, 0, 1, -32766, 0);
+  BitmapData small(1, 1, true, 0);
+  TraceLines trace;
+  target.draw(dot, &m);
+  small.draw(wideSource, &back);
+  EXPECT_EQ(target.getPixel32(32765, 0), 0xFFFF0000u);
+  EXPECT_EQ(small.getPixel32(0, 0), 0xFF00FF00u);
+  EXPECT_TRUE(trace.lines.empty());
+}
+
+TEST(BitmapDataDraw, ALongTextFieldIsLeftOutWithOneTraceLine) {
+  plinth::text::Font::clearRegistry();
+  std::string font = testing_support::registerRepoFont();
+  plinth::text::TextField field;
+  field.set_defaultTextFormat(plinth::text::TextFormat(font, 32, 0x00FF00));
+  field.set_text(std::string(2000, 'W'));
+  field.set_width(field.get_textWidth() + 4);
+  field.set_height(field.get_textHeight() + 4);
+  ASSERT_GT(field.get_width(), 32767);
+  BitmapData target(64, 64, true, 0);
+  TraceLines trace;
+  target.draw(field);
+  EXPECT_EQ(target.getPixel32(10, 10), 0u);
+  EXPECT_EQ(trace.lines.size(), 1u);
+  plinth::text::Font::clearRegistry();
+}
+
+// Pixels that cannot be held leave the bitmap empty instead of ending the process.
+TEST(BitmapDataNew, ASizeBeyondMemoryStaysEmptyWithOneTraceLine) {
+  TraceLines trace;
+  BitmapData huge(2147483647, 2147483647, true, 0);
+  EXPECT_EQ(huge.width(), 0);
+  EXPECT_EQ(huge.height(), 0);
+  EXPECT_TRUE(huge.pixels().empty());
+  ASSERT_EQ(trace.lines.size(), 1u);
+  EXPECT_NE(trace.lines[0].find("2147483647 x 2147483647"), std::string::npos) << trace.lines[0];
+  BitmapData target(2, 2, true, 0);
+  target.draw(huge);  // an empty source draws nothing and says nothing
+  EXPECT_EQ(trace.lines.size(), 1u);
 }

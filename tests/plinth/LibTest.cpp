@@ -150,7 +150,7 @@ TEST_F(LibTest, WindowEventsBecomeStageEvents) {
         onFrames([&](int n) {
           if (n != 1) return;
           heard.clear();  // whatever the driver reported on opening
-          pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1000, 650);
+          SDL_SetWindowSize(SdlWindow::current()->window(), 1000, 650);
           pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1000, 650);
           pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
           pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
@@ -166,6 +166,40 @@ TEST_F(LibTest, WindowEventsBecomeStageEvents) {
   EXPECT_EQ(heard, (std::vector<std::string>{"resize 1000x650", "deactivate", "activate"}));
   EXPECT_EQ(Lib::stage()->mouseStageX, 17);
   EXPECT_EQ(Lib::stage()->mouseStageY, 23);
+}
+
+// The stage takes the size the renderer draws to after every window event,
+// whatever size the event claims: a full-screen switch that the window system
+// ignores leaves the window, and so the stage, as it was.
+TEST_F(LibTest, TheStageKeepsTheDrawnSizeWhateverWindowEventsClaim) {
+  std::vector<std::string> heard;
+  Lib::setFrameLimit(8);
+  Lib::create(
+      [&] {
+        auto* stage = Lib::stage();
+        stage->addEventListener(Event::RESIZE, [&, stage](Event&) {
+          heard.push_back(std::to_string(stage->stageWidth()) + "x" + std::to_string(stage->stageHeight()));
+        });
+        onFrames([&](int n) {
+          SDL_Window* w = SdlWindow::current()->window();
+          if (n == 1) {
+            heard.clear();
+            pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1280, 800);  // full screen assumed, not given
+            pushWindowEvent(SDL_WINDOWEVENT_RESIZED, 1280, 800);
+          } else if (n == 3) {
+            heard.push_back("frame 3");
+            SDL_SetWindowSize(w, 700, 10);
+          } else if (n == 5) {
+            heard.push_back("frame 5");
+            SDL_SetWindowSize(w, 1, 1);
+            pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+          }
+        });
+      },
+      320, 200);
+  EXPECT_EQ(heard, (std::vector<std::string>{"frame 3", "700x10", "frame 5", "1x1"}));
+  EXPECT_EQ(Lib::stage()->stageWidth(), 1);
+  EXPECT_EQ(Lib::stage()->stageHeight(), 1);
 }
 
 TEST_F(LibTest, DisplayStateSwitchesFullScreen) {

@@ -179,7 +179,8 @@ TEST_F(SdlInputTest, MouseButtonsAndTheWheelBecomeStageEvents) {
 
 // A press and its release that arrive between two frames would never be seen
 // held by code reading the button once a frame: the release, and every event
-// after it, waits for the next frame.
+// after it, waits for the next frame; so does a press after a release of the
+// same button, or the button would seem held throughout.
 TEST_F(SdlInputTest, AReleaseInThePressesFrameWaitsForTheNextFrame) {
   auto button = [](Uint32 type, Uint8 which, int x) {
     SDL_Event e{};
@@ -188,7 +189,7 @@ TEST_F(SdlInputTest, AReleaseInThePressesFrameWaitsForTheNextFrame) {
     e.button.x = x;
     SDL_PushEvent(&e);
   };
-  run(5, [&](int n) {
+  run(8, [&](int n) {
     log.push_back("frame " + std::to_string(n));
     if (n == 1) {
       button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1);
@@ -196,16 +197,65 @@ TEST_F(SdlInputTest, AReleaseInThePressesFrameWaitsForTheNextFrame) {
       pushKey(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P);  // after the release: keeps its place
       button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3);
       button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 4);
-    } else if (n == 3) {
+    } else if (n == 6) {
       button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 5);  // no press this frame: at once
       button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 6);
       button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 7);  // another button: at once
     }
   });
-  EXPECT_EQ(log,
-            (std::vector<std::string>{"frame 1", "mouseDown 1,0", "frame 2", "mouseUp 2,0", "keyDown 80 112",
-                                      "mouseDown 3,0", "frame 3", "mouseUp 4,0", "rightMouseUp 5,0",
-                                      "mouseDown 6,0", "rightMouseUp 7,0", "frame 4", "frame 5"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"frame 1", "mouseDown 1,0", "frame 2", "mouseUp 2,0",
+                                           "keyDown 80 112", "frame 3", "mouseDown 3,0", "frame 4",
+                                           "mouseUp 4,0", "frame 5", "frame 6", "rightMouseUp 5,0",
+                                           "mouseDown 6,0", "rightMouseUp 7,0", "frame 7", "frame 8"}));
+}
+
+// A key or controller button tapped between two frames is seen down for one
+// frame and up in the next, tap after tap; later events keep their order.
+TEST_F(SdlInputTest, AKeyOrControllerTapWithinOneFrameIsSeenForOneFrame) {
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  int index = -1;
+  SDL_Joystick* handle = nullptr;
+  auto pad = [&](Uint32 type, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.which = SDL_JoystickInstanceID(handle);
+    e.cbutton.button = button;
+    e.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+  };
+  run(11, [&](int n) {
+    if (n == 1) {
+      index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+      ASSERT_GE(index, 0) << SDL_GetError();
+      handle = SDL_JoystickOpen(index);
+      ASSERT_NE(handle, nullptr);
+      return;
+    }
+    if (n == 3) log.clear();  // the controller's arrival
+    log.push_back("frame " + std::to_string(n));
+    if (n == 3) {
+      pushKey(SDL_KEYDOWN, SDLK_f, SDL_SCANCODE_F);
+      pushKey(SDL_KEYUP, SDLK_f, SDL_SCANCODE_F);
+      pushKey(SDL_KEYDOWN, SDLK_f, SDL_SCANCODE_F);  // a second tap: seen after a frame with F up
+      pushKey(SDL_KEYUP, SDLK_f, SDL_SCANCODE_F);
+    } else if (n == 8) {
+      pushKey(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P);
+      pushKey(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P, KMOD_NONE, 1);
+      pushKey(SDL_KEYUP, SDLK_c, SDL_SCANCODE_C);  // another key: at once
+      pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+      pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
+      pushKey(SDL_KEYUP, SDLK_p, SDL_SCANCODE_P);
+    }
+  });
+  SDL_JoystickClose(handle);
+  SDL_JoystickDetachVirtual(index);
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
+  EXPECT_EQ(
+      log, (std::vector<std::string>{
+               "frame 3", "keyDown 70 102", "frame 4", "keyUp 70 102", "frame 5", "keyDown 70 102", "frame 6",
+               "keyUp 70 102", "frame 7", "frame 8", "keyDown 80 112", "keyDown 80 112 repeat", "keyUp 67 99",
+               "buttonDown 0 0", "frame 9", "buttonUp 0 0", "keyUp 80 112", "frame 10", "frame 11"}));
 }
 
 TEST_F(SdlInputTest, FingersArePlacedOnTheWindowAndNumberedFromZero) {

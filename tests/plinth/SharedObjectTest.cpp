@@ -1,10 +1,22 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <future>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "plinth/display/Sprite.hpp"
 #include "plinth/net/SharedObject.hpp"
+#include "rt/Trace.hpp"
+#include "support/NoFilePrivileges.hpp"
 
 using plinth::net::SharedObject;
 namespace fs = std::filesystem;
@@ -14,20 +26,53 @@ namespace {
 class SharedObjectTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    freshStorage();
+    previousTrace = rt::setTraceHandler(
+        [this](const std::string&, int, const std::string& message) { traces.push_back(message); });
+  }
+  void TearDown() override {
+    rt::setTraceHandler(previousTrace);
+    SharedObject::resetForTesting();
+  }
+
+  // No object open, an empty storage folder.
+  void freshStorage() {
     SharedObject::resetForTesting();
     root = SharedObject::storageRoot();
     ASSERT_FALSE(root.empty());
     fs::remove_all(root);
+    fs::create_directories(root);
   }
-  void TearDown() override { SharedObject::resetForTesting(); }
-
   static bool inside(const fs::path& file, const fs::path& folder) {
     auto f = file.lexically_normal().string();
     auto d = folder.lexically_normal().string();
     return f.size() > d.size() && f.compare(0, d.size(), d) == 0;
   }
+  static void put(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  static std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // The names in a folder that start with a prefix, sorted.
+  static std::vector<std::string> namesStarting(const fs::path& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) == 0) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static fs::perms permsOf(const fs::path& file) { return fs::status(file).permissions(); }
 
   fs::path root;
+  std::vector<std::string> traces;
+  rt::TraceHandler previousTrace;
 };
 
 TEST_F(SharedObjectTest, StorageLivesUnderTheTestDataFolder) {
@@ -135,11 +180,301 @@ TEST_F(SharedObjectTest, UnwritableFolderFailsTheFlush) {
   EXPECT_FALSE(so->lastError().empty());
 }
 
-TEST_F(SharedObjectTest, UnreadableFileOpensEmpty) {
-  auto file = SharedObject::fileFor("Corvel/broken", std::nullopt);
+// A store that cannot be read is moved aside, whole, before anything is
+// written; the object starts empty and the next save makes a new file.
+TEST_F(SharedObjectTest, AnUnreadableFileIsKeptAsideBeforeAnythingIsWritten) {
+  const std::string valid = "{\n\t\"Brimvex-Highscore\": \"12345\",\n\t\"Brimvex-continues\": \"7\"\n}\n";
+  std::string noise;
+  for (int i = 0; i < 300; ++i) noise += static_cast<char>((i * 7919 + 13) % 256);
+  std::string oversized = "{\"pad\": \"" + std::string(SharedObject::kMaxFileBytes, 'a') + "\"}";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    fs::perms perms;
+  } cases[] = {
+      {"random bytes", noise, fs::perms(0644)},
+      {"truncated", valid.substr(0, valid.size() - 12), fs::perms(0644)},
+      {"bad UTF-8 in one text", "{\"Brimvex-Highscore\": \"12345\", \"name\": \"a\xC3\x28z\"}",
+       fs::perms(0644)},
+      {"not an object", "[\"12345\"]", fs::perms(0644)},
+      {"empty", "", fs::perms(0644)},
+      {"too large", oversized, fs::perms(0644)},
+      {"no read permission", valid, fs::perms(0)},
+  };
+  const std::regex keptName(R"(scores\.json\.unreadable-\d{8}-\d{6})");
+  for (const auto& c : cases) {
+    freshStorage();
+    auto file = SharedObject::fileFor("Corvel/scores", std::nullopt);
+    put(file, c.bytes);
+    fs::permissions(file, c.perms);
+    std::shared_ptr<SharedObject> so;
+    {
+      testing_support::NoFilePrivileges asAUser;
+      if (!asAUser.active() && c.perms == fs::perms(0)) {
+        std::printf("skipped \"%s\": the file privileges cannot be dropped\n", c.what);
+        continue;
+      }
+      so = SharedObject::getLocal("Corvel/scores");
+    }
+    EXPECT_TRUE(so->data->fields.empty()) << c.what;
+    EXPECT_FALSE(fs::exists(file)) << c.what;
+    auto kept = namesStarting(file.parent_path(), "scores.json.");
+    ASSERT_EQ(kept.size(), 1u) << c.what;
+    EXPECT_TRUE(std::regex_match(kept[0], keptName)) << c.what << ": " << kept[0];
+    auto aside = file.parent_path() / kept[0];
+    ASSERT_EQ(traces.size(), 1u) << c.what;
+    EXPECT_NE(traces[0].find(file.string() + " "), std::string::npos) << traces[0];
+    EXPECT_NE(traces[0].find(aside.string()), std::string::npos) << traces[0];
+
+    so->data->fields["Brimvex-Highscore"] = "0";
+    ASSERT_EQ(so->flush(), SharedObject::FlushStatus::FLUSHED) << c.what << ": " << so->lastError();
+    fs::permissions(aside, fs::perms(0600));
+    EXPECT_EQ(bytesOf(aside), c.bytes) << c.what;
+    EXPECT_EQ(bytesOf(file), "{\n\t\"Brimvex-Highscore\": \"0\"\n}\n") << c.what;
+    EXPECT_EQ(permsOf(file) & fs::perms(0400), fs::perms(0400)) << c.what << ": the new file is readable";
+    traces.clear();
+  }
+}
+
+TEST_F(SharedObjectTest, AFileUpToTheSizeLimitIsRead) {
+  auto file = SharedObject::fileFor("Corvel/scores", std::nullopt);
+  const std::string frame = "{\"pad\": \"\"}";
+  put(file, "{\"pad\": \"" + std::string(SharedObject::kMaxFileBytes - frame.size(), 'a') + "\"}");
+  ASSERT_EQ(fs::file_size(file), SharedObject::kMaxFileBytes);
+  auto so = SharedObject::getLocal("Corvel/scores");
+  ASSERT_EQ(so->data->fields.count("pad"), 1u);
+  EXPECT_EQ(so->data->fields.find("pad")->second.str().size(), SharedObject::kMaxFileBytes - frame.size());
+  EXPECT_TRUE(traces.empty());
+  // A save that would go past the limit fails: the file could not be read back.
+  so->data->fields["more"] = "x";
+  EXPECT_EQ(so->flush(), SharedObject::FlushStatus::FAILED);
+  EXPECT_EQ(fs::file_size(file), SharedObject::kMaxFileBytes);
+}
+
+TEST_F(SharedObjectTest, EachKeptAsideFileHasItsOwnName) {
+  auto file = SharedObject::fileFor("Corvel/scores", std::nullopt);
+  for (const char* bytes : {"first", "second", "third"}) {
+    SharedObject::resetForTesting();
+    put(file, bytes);
+    SharedObject::getLocal("Corvel/scores");
+  }
+  std::vector<std::string> contents;
+  for (const auto& name : namesStarting(file.parent_path(), "scores.json.unreadable-"))
+    contents.push_back(bytesOf(file.parent_path() / name));
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"first", "second", "third"}));
+}
+
+// The folder is read-only for this user: the file cannot be moved aside, so
+// it must never be replaced.
+TEST_F(SharedObjectTest, AFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+  auto file = SharedObject::fileFor("Corvel/scores", std::nullopt);
+  const std::string bytes = "{\"Brimvex-Highscore\": \"12345\", \"Brimvex-contin";
+  put(file, bytes);
+  fs::permissions(file.parent_path(), fs::perms(0555));
+  std::shared_ptr<SharedObject> so;
+  SharedObject::FlushStatus status;
+  {
+    testing_support::NoFilePrivileges asAUser;
+    if (!asAUser.active()) {
+      fs::permissions(file.parent_path(), fs::perms(0755));
+      GTEST_SKIP() << "the file privileges cannot be dropped";
+    }
+    so = SharedObject::getLocal("Corvel/scores");
+    so->data->fields["Brimvex-Highscore"] = "0";
+    status = so->flush();
+  }
+  fs::permissions(file.parent_path(), fs::perms(0755));
+  EXPECT_TRUE(so->data->fields.count("Brimvex-Highscore"));
+  EXPECT_EQ(status, SharedObject::FlushStatus::FAILED);
+  EXPECT_NE(so->lastError().find(file.string()), std::string::npos) << so->lastError();
+  ASSERT_EQ(traces.size(), 1u);
+  EXPECT_NE(traces[0].find(file.string()), std::string::npos) << traces[0];
+  EXPECT_NE(traces[0].find("nothing is saved"), std::string::npos) << traces[0];
+  // Later saves fail too, even once the folder could be written.
+  EXPECT_EQ(so->flush(), SharedObject::FlushStatus::FAILED);
+  EXPECT_EQ(bytesOf(file), bytes);
+  EXPECT_EQ(namesStarting(file.parent_path(), "scores.json"), std::vector<std::string>{"scores.json"});
+}
+
+// A FIFO, a device or a folder where the file should be: nothing is read
+// from it, nothing is written over it, and opening does not wait for a writer.
+TEST_F(SharedObjectTest, WhatIsNotARegularFileIsRefusedWithoutBlocking) {
+  auto file = SharedObject::fileFor("Corvel/scores", std::nullopt);
+  auto elsewhere = root / "elsewhere";
+  // A device of our own where the test runs as root: a faulty save must not
+  // be able to move the system's /dev/zero.
+  auto device = [&]() -> fs::path {
+    if (::geteuid() != 0) return "/dev/zero";
+    fs::create_directories(elsewhere);
+    auto node = elsewhere / "zero";
+    if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0) return {};
+    return node;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    fs::file_type type;  // what the store's path must still be afterwards
+  } cases[] = {
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, fs::file_type::fifo},
+      {"link to a FIFO",
+       [&] {
+         fs::create_directories(elsewhere);
+         ASSERT_EQ(::mkfifo((elsewhere / "pipe").c_str(), 0644), 0);
+         fs::create_symlink(elsewhere / "pipe", file);
+       },
+       fs::file_type::symlink},
+      {"directory", [&] { fs::create_directories(file / "inside"); }, fs::file_type::directory},
+      {"link to a device",
+       [&] {
+         auto node = device();
+         if (node.empty()) GTEST_SKIP() << "cannot make a device node";
+         fs::create_symlink(node, file);
+       },
+       fs::file_type::symlink},
+  };
+  for (const auto& c : cases) {
+    freshStorage();
+    fs::create_directories(file.parent_path());
+    c.make();
+    if (::testing::Test::IsSkipped()) return;
+    auto opening = std::async(std::launch::async, [] { return SharedObject::getLocal("Corvel/scores"); });
+    if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      // Let a reader stuck in open() go, so that the test can end.
+      int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+      ADD_FAILURE() << c.what << ": opening the store waited";
+    }
+    auto so = opening.get();
+    EXPECT_TRUE(so->data->fields.empty()) << c.what;
+    ASSERT_EQ(traces.size(), 1u) << c.what;
+    EXPECT_NE(traces[0].find(file.string() + " "), std::string::npos) << traces[0];
+    so->data->fields["k"] = "v";
+    EXPECT_EQ(so->flush(), SharedObject::FlushStatus::FAILED) << c.what;
+    EXPECT_EQ(fs::symlink_status(file).type(), c.type) << c.what;
+    EXPECT_EQ(namesStarting(file.parent_path(), "scores.json"), std::vector<std::string>{"scores.json"})
+        << c.what;
+    traces.clear();
+  }
+}
+
+TEST_F(SharedObjectTest, ALinkedStoreIsSavedThroughToItsTarget) {
+  auto file = SharedObject::fileFor("Corvel/scores", std::nullopt);
+  auto target = root / "synced" / "real.json";
+  put(target, "{\"a\": \"1\"}");
+  fs::permissions(target, fs::perms(0640));
   fs::create_directories(file.parent_path());
-  std::ofstream(file) << "{ not json";
-  EXPECT_TRUE(SharedObject::getLocal("Corvel/broken")->data->fields.empty());
+  const fs::path link = "../synced/real.json";
+  fs::create_symlink(link, file);
+
+  auto so = SharedObject::getLocal("Corvel/scores");
+  ASSERT_EQ(so->data->fields.count("a"), 1u);
+  EXPECT_EQ(so->data->fields.find("a")->second, rt::Value("1"));
+  so->data->fields["b"] = "2";
+  ASSERT_EQ(so->flush(), SharedObject::FlushStatus::FLUSHED) << so->lastError();
+
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(fs::read_symlink(file), link);
+  EXPECT_EQ(bytesOf(target), "{\n\t\"a\": \"1\",\n\t\"b\": \"2\"\n}\n");
+  EXPECT_EQ(permsOf(target), fs::perms(0640));
+  EXPECT_EQ(namesStarting(target.parent_path(), ""), std::vector<std::string>{"real.json"});
+  EXPECT_EQ(namesStarting(file.parent_path(), ""), std::vector<std::string>{"scores.json"});
+
+  // A link whose target is missing gets its target made.
+  freshStorage();
+  fs::create_directories(file.parent_path());
+  fs::create_directories(target.parent_path());
+  fs::create_symlink(link, file);
+  so = SharedObject::getLocal("Corvel/scores");
+  so->data->fields["c"] = "3";
+  ASSERT_EQ(so->flush(), SharedObject::FlushStatus::FLUSHED) << so->lastError();
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(bytesOf(target), "{\n\t\"c\": \"3\"\n}\n");
+}
+
+// A new file gets the mode open(..., 0666) gives under the umask; an existing
+// one keeps its own.
+TEST_F(SharedObjectTest, SavesKeepTheFilesModeAndNewFilesGetTheUsualOne) {
+  mode_t previous = ::umask(022);
+  auto flushNew = [](const std::string& name) {
+    auto so = SharedObject::getLocal(name);
+    so->data->fields["k"] = "v";
+    return so->flush();
+  };
+  ASSERT_EQ(flushNew("Corvel/a"), SharedObject::FlushStatus::FLUSHED);
+  EXPECT_EQ(permsOf(SharedObject::fileFor("Corvel/a", std::nullopt)), fs::perms(0644));
+  ::umask(027);
+  ASSERT_EQ(flushNew("Corvel/b"), SharedObject::FlushStatus::FLUSHED);
+  EXPECT_EQ(permsOf(SharedObject::fileFor("Corvel/b", std::nullopt)), fs::perms(0640));
+  ::umask(previous);
+
+  for (auto mode : {fs::perms(0600), fs::perms(0604), fs::perms(0664)}) {
+    SharedObject::resetForTesting();
+    auto file = SharedObject::fileFor("Corvel/a", std::nullopt);
+    fs::permissions(file, mode);
+    auto so = SharedObject::getLocal("Corvel/a");
+    so->data->fields["k"] = "w";
+    ASSERT_EQ(so->flush(), SharedObject::FlushStatus::FLUSHED);
+    EXPECT_EQ(permsOf(file), mode);
+  }
+}
+
+TEST_F(SharedObjectTest, ASuccessfulSaveRemovesItsStalePartialSaves) {
+  auto file = SharedObject::fileFor("Corvel/scores", std::nullopt);
+  auto folder = file.parent_path();
+  const std::vector<std::string> stale = {"scores.json.tmp-AbC123", "scores.json.tmp-zzzzzz"};
+  const std::vector<std::string> others = {
+      "other.json.tmp-AbC123",  "scores.json.tmp-abc", "scores.json.tmp-abcdefg",
+      "scores.json.tmp-ab.123", "scores.json.backup",  "scores.json.unreadable-20240101-000000",
+      "xscores.json.tmp-AbC123"};
+  for (const auto& name : stale) put(folder / name, "{\"partial");
+  for (const auto& name : others) put(folder / name, "keep");
+  fs::create_directories(folder / "scores.json.tmp-DIR123");
+
+  auto so = SharedObject::getLocal("Corvel/scores");
+  so->data->fields["k"] = "v";
+  ASSERT_EQ(so->flush(), SharedObject::FlushStatus::FLUSHED);
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(folder / name)) << name;
+  for (const auto& name : others) EXPECT_EQ(bytesOf(folder / name), "keep") << name;
+  EXPECT_TRUE(fs::is_directory(folder / "scores.json.tmp-DIR123"));
+}
+
+// Two processes on one store, as two objects on one file: each save writes
+// only what its object changed since it last read or wrote the file.
+TEST_F(SharedObjectTest, SavesOfTwoObjectsOnOneFileMergeTheirChanges) {
+  put(SharedObject::fileFor("Corvel/scores", std::nullopt),
+      "{\"best\": \"100\", \"runs\": \"5\", \"old\": \"x\"}");
+  auto a = SharedObject::getLocal("Corvel/scores");
+  SharedObject::resetForTesting();
+  auto b = SharedObject::getLocal("Corvel/scores");
+  ASSERT_NE(a, b);
+  auto onDisk = [] {
+    SharedObject::resetForTesting();
+    std::vector<std::pair<std::string, std::string>> fields;
+    for (const auto& [k, v] : SharedObject::getLocal("Corvel/scores")->data->fields)
+      fields.emplace_back(k, v.toString());
+    return fields;
+  };
+  using Fields = std::vector<std::pair<std::string, std::string>>;
+
+  a->data->fields["best"] = "900";
+  ASSERT_EQ(a->flush(), SharedObject::FlushStatus::FLUSHED);
+  b->data->fields["runs"] = "6";
+  b->data->fields.erase("old");
+  b->data->fields["new"] = "1";
+  ASSERT_EQ(b->flush(), SharedObject::FlushStatus::FLUSHED);
+  EXPECT_EQ(onDisk(), (Fields{{"best", "900"}, {"runs", "6"}, {"new", "1"}}));
+
+  // A save with nothing changed since the last one leaves the others' work.
+  ASSERT_EQ(a->flush(), SharedObject::FlushStatus::FLUSHED);
+  EXPECT_EQ(onDisk(), (Fields{{"best", "900"}, {"runs", "6"}, {"new", "1"}}));
+  // A field both changed: the later save holds.
+  a->data->fields["runs"] = "7";
+  ASSERT_EQ(a->flush(), SharedObject::FlushStatus::FLUSHED);
+  b->data->fields["runs"] = "8";
+  b->data->fields.erase("new");
+  ASSERT_EQ(b->flush(), SharedObject::FlushStatus::FLUSHED);
+  EXPECT_EQ(onDisk(), (Fields{{"best", "900"}, {"runs", "8"}}));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "plinth/display/Bitmap.hpp"
 #include "plinth/display/BitmapData.hpp"
 #include "plinth/display/Sprite.hpp"
@@ -9,6 +12,7 @@
 #include "plinth/geom/Rectangle.hpp"
 #include "plinth/sdl/ShapeRaster.hpp"
 #include "plinth/sdl/StageRenderer.hpp"
+#include "rt/Trace.hpp"
 
 namespace plinth::sdl {
 namespace {
@@ -154,6 +158,194 @@ TEST_F(StageRendererTest, AMaskClipsTheObjectAndIsNotDrawnItself) {
   EXPECT_EQ(pixel(5, 5), 0x0000FFu);
   EXPECT_EQ(pixel(15, 5), 0x000000u);
   EXPECT_EQ(pixel(5, 15), 0x000000u);
+}
+
+}  // namespace
+}  // namespace plinth::sdl
+
+namespace plinth::sdl {
+namespace {
+
+// 4 × 2 texture, one colour per column: tile 0 is columns 0-1, tile 1 columns 2-3.
+constexpr uint32_t kColumns[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
+std::shared_ptr<Tilesheet> columnSheet() {
+  auto bitmap = std::make_shared<BitmapData>(4, 2, true, 0);
+  for (int32_t x = 0; x < 4; ++x) bitmap->fillRect(geom::Rectangle(x, 0, 1, 2), 0xFF000000 | kColumns[x]);
+  auto sheet = std::make_shared<Tilesheet>(bitmap);
+  sheet->addTileRect(geom::Rectangle(0, 0, 2, 2));
+  sheet->addTileRect(geom::Rectangle(2, 0, 2, 2));
+  return sheet;
+}
+
+// One record of tile 1 at (x, y) with the transform (a, b, c, d).
+std::vector<double> tileAt(double x, double y, double a = 1, double b = 0, double c = 0, double d = 1) {
+  return {x, y, 1, a, b, c, d, 1, 1, 1, 1};
+}
+
+TEST_F(StageRendererTest, TilesSampleTheirOwnTexelsUpToTheTexturesEdge) {
+  struct Case {
+    const char* name;
+    std::vector<double> record;
+    int x2, x3, y;  // where columns 2 and 3 land, on row y
+  };
+  const std::vector<Case> cases = {
+      {"as is", tileAt(10, 10), 10, 11, 10},
+      {"half turn", tileAt(30, 30, -1, 0, 0, -1), 29, 28, 29},
+      {"doubled", tileAt(40, 40, 2, 0, 0, 2), 41, 43, 41},
+  };
+  auto sheet = columnSheet();
+  for (const Case& c : cases) sheet->drawTiles(*sprite->graphics, c.record, false, 28);
+  draw();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(pixel(c.x2, c.y), kColumns[2]);
+    EXPECT_EQ(pixel(c.x3, c.y), kColumns[3]);
+  }
+}
+
+TEST_F(StageRendererTest, ARunOfTilesIsOneCallUntilTextureBlendOrSmoothingChanges) {
+  struct Case {
+    const char* name;
+    bool smooth;
+    int32_t flags;
+    bool otherTexture;
+    uint32_t calls;
+  };
+  const std::vector<Case> cases = {
+      {"same", false, 28, false, 1},
+      {"smoothed", true, 28, false, 2},
+      {"added", false, 28 | Tilesheet::TILE_BLEND_ADD, false, 2},
+      {"another texture", false, 28, true, 2},
+  };
+  auto sheet = columnSheet();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sprite->graphics->clear();
+    sprite->removeChildren();
+    // Two batches in one sprite, a third in its child.
+    sheet->drawTiles(*sprite->graphics, tileAt(0, 0), false, 28);
+    sheet->drawTiles(*sprite->graphics, tileAt(4, 0), false, 28);
+    auto child = std::make_shared<display::Sprite>();
+    (c.otherTexture ? columnSheet() : sheet)->drawTiles(*child->graphics, tileAt(8, 0), c.smooth, c.flags);
+    sprite->addChild(child);
+    draw();
+    EXPECT_EQ(stageRenderer->stats().submissions, c.calls);
+    EXPECT_EQ(stageRenderer->stats().tiles, 3u);
+  }
+}
+
+TEST_F(StageRendererTest, DrawingBetweenTileBatchesKeepsStageOrder) {
+  auto sheet = columnSheet();
+  // Tiles, a bitmap over them, then tiles of the same texture over the bitmap.
+  sheet->drawTiles(*sprite->graphics, tileAt(0, 0, 4, 0, 0, 4), false, 28);
+  auto bitmap = std::make_shared<display::Bitmap>(std::make_shared<BitmapData>(4, 4, false, 0xFFFFFFFF));
+  bitmap->x = 2;
+  bitmap->y = 2;
+  sprite->addChild(bitmap);
+  auto above = std::make_shared<display::Sprite>();
+  sheet->drawTiles(*above->graphics, tileAt(4, 4, 4, 0, 0, 4), false, 28);
+  stage->addChild(above);
+  draw();
+  draw();  // a steady frame: no texture is uploaded on the way
+  EXPECT_EQ(pixel(1, 1), kColumns[2]);
+  EXPECT_EQ(pixel(3, 3), 0xFFFFFFu);
+  EXPECT_EQ(pixel(5, 5), kColumns[2]);
+}
+
+}  // namespace
+}  // namespace plinth::sdl
+
+namespace plinth::sdl {
+namespace {
+
+// SDL's software triangles read outside their buffers for some window-sized
+// quads of large textures: such tiles must still draw.
+TEST(StageRendererLargeTest, AWindowSizedTileDrawsOnTheSoftwareRenderer) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1200, 700, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    auto stage = std::make_shared<display::Stage>(1200, 700, 60, 0x000000);
+    auto sprite = std::make_shared<display::Sprite>();
+    stage->addChild(sprite);
+    auto bitmap = std::make_shared<BitmapData>(1200, 700, false, 0xFF336699);
+    bitmap->fillRect(geom::Rectangle(1199, 699, 1, 1), 0xFFFFFFFF);
+    auto sheet = std::make_shared<Tilesheet>(bitmap);
+    sheet->addTileRect(geom::Rectangle(0, 0, 1200, 700));
+    sheet->drawTiles(*sprite->graphics, {0, 0, 0, 1, 0, 0, 1, 1, 1, 1, 1}, true, 28);
+    StageRenderer stageRenderer(renderer);
+    stageRenderer.render(*stage);
+    SDL_RenderFlush(renderer);
+    auto pixel = [&](int x, int y) {
+      return static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(0, 0), 0x336699u);
+    EXPECT_EQ(pixel(1199, 699), 0xFFFFFFu);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
+// A renderer whose largest texture is 18 pixels wide (room for a 16-pixel
+// bitmap and the edge column the software renderer adds); counts what it is
+// asked for.
+class SmallTextureRenderer : public StageRenderer {
+ public:
+  using StageRenderer::StageRenderer;
+  int asked = 0;
+
+ protected:
+  SDL_Texture* createTexture(int width, int height) override {
+    ++asked;
+    if (width > 18) {
+      SDL_SetError("Texture dimensions are limited to 18x18");
+      return nullptr;
+    }
+    return StageRenderer::createTexture(width, height);
+  }
+};
+
+// A texture the renderer refused is asked for once per version of its
+// bitmap's pixels, not once a frame; the rest of the stage is still drawn.
+TEST_F(StageRendererTest, ARefusedTextureIsAskedForOnlyWhenItsBitmapChanges) {
+  std::vector<std::string> lines;
+  auto previous =
+      rt::setTraceHandler([&lines](const std::string&, int, const std::string& m) { lines.push_back(m); });
+  auto wide = std::make_shared<BitmapData>(20, 2, false, 0xFFFF0000);
+  auto shown = std::make_shared<display::Bitmap>(wide);
+  sprite->addChild(shown);
+  auto sheet = std::make_shared<Tilesheet>(wide);  // the same bitmap drawn as a tile too
+  sheet->addTileRect(geom::Rectangle(0, 0, 2, 2));
+  std::vector<double> tile = {0, 10, 0};
+  sheet->drawTiles(*sprite->graphics, tile, false, 0, 3);
+  auto small = std::make_shared<display::Bitmap>(std::make_shared<BitmapData>(2, 2, false, 0xFF0000FF));
+  small->y = 20;
+  sprite->addChild(small);
+  SmallTextureRenderer limited(renderer);
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) limited.render(*stage);
+    SDL_RenderFlush(renderer);
+  };
+
+  frames(3);
+  EXPECT_EQ(limited.asked, 2);  // the wide bitmap once, the small one once
+  EXPECT_EQ(pixel(0, 20), 0x0000FFu);
+  EXPECT_EQ(pixel(0, 0), 0x000000u);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("20 x 2"), std::string::npos) << lines[0];
+
+  wide->setPixel32(0, 0, 0xFF00FF00);  // new pixels: one more try
+  frames(3);
+  EXPECT_EQ(limited.asked, 3);
+  EXPECT_EQ(lines.size(), 2u);
+
+  shown->bitmapData = std::make_shared<BitmapData>(16, 2, false, 0xFF00FF00);  // one it takes
+  frames(2);
+  EXPECT_EQ(limited.asked, 4);
+  EXPECT_EQ(pixel(15, 1), 0x00FF00u);
+  EXPECT_EQ(lines.size(), 2u);
+  rt::setTraceHandler(previous);
 }
 
 }  // namespace

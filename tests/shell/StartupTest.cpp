@@ -2,6 +2,7 @@
 // exit statuses, the error lines, and the window the program asked for.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -24,11 +25,15 @@ std::string slurp(const std::string& path) {
   return s.str();
 }
 
-RunResult runHook(const std::string& hook) {
+// `env` is the command's environment changes, before the program. The output
+// files carry the process id: other runs of these tests may share the folder.
+RunResult runHook(const std::string& hook,
+                  const std::string& env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", int seconds = 60) {
   std::string dir = ::testing::TempDir();
-  std::string out = dir + "hook-" + hook + ".out", err = dir + "hook-" + hook + ".err";
-  std::string cmd = "BRIMVEX_TEST_HOOK=" + hook + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                    "timeout 60 " + BRIMVEX_TESTHOOK + " >" + out + " 2>" + err;
+  std::string base = dir + "hook-" + hook + "-" + std::to_string(getpid());
+  std::string out = base + ".out", err = base + ".err";
+  std::string cmd = "BRIMVEX_TEST_HOOK=" + hook + " " + env + " timeout " + std::to_string(seconds) + " " +
+                    BRIMVEX_TESTHOOK + " >" + out + " 2>" + err;
   int raw = std::system(cmd.c_str());
   RunResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -49,6 +54,15 @@ TEST(Startup, OpensTheRequestedWindowAndExitsZeroWhenClosed) {
       << r.out;
 }
 
+// Quitting once the menu's music plays tears down sounds that are still
+// listed as playing; the sanitizer build catches any read of freed memory on
+// the way out.
+TEST(Startup, ClosingTheWindowDuringTheMenuMusicExitsZero) {
+  RunResult r = runHook("menu-close");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("menu music 1 playing 1\n"), std::string::npos) << r.out;
+}
+
 TEST(Startup, ErrorInAStaticInitialiserPrintsOnStdoutAndExits255) {
   RunResult r = runHook("static-error");
   EXPECT_EQ(r.status, 255);
@@ -64,4 +78,47 @@ TEST(Startup, ErrorEscapingAFrameOrTheReadyCallbackGoesToStderrWithStatus1) {
     EXPECT_EQ(first, std::string(hook) == "frame-error" ? "frame failed" : "ready failed");
     EXPECT_NE(r.err.find("Called from"), std::string::npos) << "call stack missing: " << r.err;
   }
+}
+
+// Where no display can be found SDL would fall back to a driver that shows
+// nothing, and the game would run unseen: start-up stops with its error.
+TEST(Startup, WithoutADisplayTheStartUpErrorNamesTheCause) {
+  RunResult r = runHook(
+      "no-display",
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy");
+  EXPECT_EQ(r.status, 255) << r.out << r.err;
+  EXPECT_EQ(
+      r.out.rfind("Error : no display to show the window on (DISPLAY unset, WAYLAND_DISPLAY unset): ", 0), 0u)
+      << r.out;
+  EXPECT_NE(r.out.find("set SDL_VIDEODRIVER"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("the game ran"), std::string::npos) << r.out;
+}
+
+// The real game driven through SDL's events: pictures too large to draw,
+// windows down to 1 x 1 in the menu, a run and the game over, a window event
+// claiming a size that is not drawn, keys tapped faster than the frames, a
+// click while a label is typed, and the labels after the run.
+TEST(Startup, AScriptedRunThroughWhatUsedToEndOrGarbleTheGameEndsWithStatus0) {
+  // The time limit only guards against a hang: a sanitizer build on a busy machine is slow.
+  RunResult r = runHook("robust", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", 900);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  for (const char* line : {
+           "huge pictures: still running\n",
+           "menu: window 1x1 stage 1x1\n",
+           "menu: window 10x700 stage 10x700\n",
+           "menu: window 700x10 stage 700x10\n",
+           "claimed 1280x800: stage 1200x700 drawn 1200x700\n",
+           "sound off, label SOUNDS #OFF\n",
+           "style before taps 3\n",
+           "style after 7 taps 5, label COLOR MODE #5\n",  // 3, then 4, 5, 1, 2, 3, 4, 5
+           "run: window 10x700 stage 10x700\n",
+           "run: window 1x1 stage 1x1\n",
+           "run ended\n",
+           "game over: window 1x1 stage 1x1\n",
+           "after the run: style 1 sound off, labels COLOR MODE #1 | SOUNDS #OFF\n",
+           "script done in ",
+       })
+    EXPECT_NE(r.out.find(line), std::string::npos) << "missing: " << line << r.out;
+  EXPECT_NE(r.out.find("BitmapData.draw: nothing drawn"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "");
 }

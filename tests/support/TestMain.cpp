@@ -1,11 +1,23 @@
 // Test entry: every test runs headless and keeps its store in a temporary folder.
 #include <gtest/gtest.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Tests build and drop the same large pictures over and over (a scene's
+  // background, its 45 platforms). Left to its defaults the allocator maps
+  // each one afresh and hands it back on release, and the system zeroes every
+  // new page again: most of a game test's set-up. Kept in the heap, the
+  // memory is reused.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("SDL_RENDER_DRIVER", "software", 0);

@@ -288,7 +288,7 @@ std::shared_ptr<Image> Image::fromBitmap(const std::shared_ptr<BitmapData>& bitm
 }
 
 std::shared_ptr<Image> Image::createRect(int32_t width, int32_t height, int32_t color, double alpha) {
-  if (width == 0 || height == 0) rt::fail(kIllegalRect);
+  if (width <= 0 || height <= 0) rt::fail(kIllegalRect);
   auto image = fromBitmap(CV::createBitmap(width, height, true, static_cast<int32_t>(0xFFFFFFFFu)));
   image->set_color(color);
   image->set_alpha(alpha);

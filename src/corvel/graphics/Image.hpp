@@ -55,13 +55,20 @@ class Image : public Graphic {
   static std::shared_ptr<Image> create(std::optional<ImageType> source = std::nullopt,
                                        std::shared_ptr<plinth::geom::Rectangle> clipRect = nullptr);
 
+  // What drawing reads every frame comes first, so that it shares the
+  // fewest cache lines.
   double angle = 0;  // degrees, counter-clockwise on screen
   double scaleX = 1;
   double scaleY = 1;
+  double _scale = 1;
   double originX = 0;
   double originY = 0;
-  std::optional<plinth::display::BlendMode> blend;
+  std::shared_ptr<atlas::AtlasRegion> _region;
+  double _red = 1, _green = 1, _blue = 1;
+  double _alpha = 1;
+  bool _flipped = false;
   bool smooth = true;
+  std::optional<plinth::display::BlendMode> blend;
   // Never written: the clipRect property reads _sourceRect.
   std::shared_ptr<plinth::geom::Rectangle> clipRect;
 
@@ -70,17 +77,12 @@ class Image : public Graphic {
   std::shared_ptr<plinth::display::BitmapData> _buffer;
   std::shared_ptr<plinth::geom::Rectangle> _bufferRect;
   std::shared_ptr<plinth::display::Bitmap> _bitmap;
-  std::shared_ptr<atlas::AtlasRegion> _region;
-  double _alpha = 1;
   int32_t _color = 0xFFFFFF;
   std::shared_ptr<plinth::geom::ColorTransform> _tint;
   std::shared_ptr<plinth::geom::ColorTransform> _colorTransform;
   // The engine's shared scratch matrix.
   std::shared_ptr<plinth::geom::Matrix> _matrix;
-  double _red = 1, _green = 1, _blue = 1;
-  bool _flipped = false;
   std::shared_ptr<plinth::display::BitmapData> _flip;
-  double _scale = 1;
 
   // Mirror images by source bitmap, shared by every image and never emptied.
   static inline std::map<std::shared_ptr<plinth::display::BitmapData>,
@@ -114,6 +116,7 @@ class Image : public Graphic {
   virtual double set_scaledHeight(double value);
   virtual std::shared_ptr<plinth::geom::Rectangle> get_clipRect() const { return _sourceRect; }
 
+  // A width or height below 1 raises kIllegalRect; a radius of 0 kIllegalCircle.
   static std::shared_ptr<Image> createRect(int32_t width, int32_t height, int32_t color = 0xFFFFFF,
                                            double alpha = 1);
   static std::shared_ptr<Image> createCircle(int32_t radius, int32_t color = 0xFFFFFF, double alpha = 1);

@@ -75,7 +75,7 @@ void Masklist::removeAt(int32_t index) {
   if (_count == 0) return;
   index = rt::remOrZero(index, _count);
   _temp.clear();
-  for (int32_t i = _count - 1; i >= 0; --i) {
+  for (int32_t i = 0; i < _count; ++i) {
     auto& m = _masks[static_cast<size_t>(i)];
     if (i == index) {
       if (m) m->list = nullptr;

@@ -26,8 +26,8 @@ class Masklist : public Hitbox {
 
   virtual std::shared_ptr<Mask> add(const std::shared_ptr<Mask>& mask);
   virtual std::shared_ptr<Mask> remove(const std::shared_ptr<Mask>& mask);
-  // Drops the member at the index (reduced by the member count, sign kept); the
-  // remaining members come back in reverse order.
+  // Drops the member at the index (reduced by the member count, sign kept;
+  // a negative result drops nothing); the others keep their order.
   virtual void removeAt(int32_t index = 0);
   virtual void removeAll();
   virtual std::shared_ptr<Mask> getMask(int32_t index = 0) const;

@@ -51,13 +51,20 @@ void Data::initStatics() {
   _dir = std::nullopt;
 }
 
+namespace {
+
+std::shared_ptr<SharedObject> sharedObjectOf(const std::optional<std::string>& file) {
+  std::string name = file ? *file : Data::DEFAULT_FILE;
+  std::string prefix = std::string(Data::PREFIX) + "/";
+  if (!Data::id || !Data::id->empty())
+    return SharedObject::getLocal(prefix + Data::id.value_or("null") + "/" + name, "/");
+  return SharedObject::getLocal(prefix + name);
+}
+
+}  // namespace
+
 std::shared_ptr<rt::Record> Data::loadData(const std::optional<std::string>& file) {
-  std::string name = file ? *file : DEFAULT_FILE;
-  std::string prefix = std::string(PREFIX) + "/";
-  if (!id || !id->empty())
-    _shared = SharedObject::getLocal(prefix + id.value_or("null") + "/" + name, "/");
-  else
-    _shared = SharedObject::getLocal(prefix + name);
+  _shared = sharedObjectOf(file);
   return _shared->data;
 }
 
@@ -68,7 +75,10 @@ void Data::load(const std::optional<std::string>& file) {
 }
 
 bool Data::save(const std::optional<std::string>& file, bool overwrite) {
-  if (_shared) _shared->clear();
+  // Only the object of the file being saved is cleared: the one opened last
+  // may be another file's, whose entries must stay as they are.
+  auto shared = sharedObjectOf(file.value_or(""));
+  if (shared == _shared) shared->clear();
   auto data = loadData(file.value_or(""));
   if (overwrite) data->fields = rt::FieldMap();
   for (const auto& [name, value] : _data) data->fields[name] = value;

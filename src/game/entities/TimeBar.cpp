@@ -1,5 +1,7 @@
 #include "game/entities/TimeBar.hpp"
 
+#include <algorithm>
+
 #include "corvel/CV.hpp"
 #include "corvel/tweens/misc/ColorTween.hpp"
 #include "corvel/tweens/misc/VarTween.hpp"
@@ -43,7 +45,8 @@ void TimeBar::place() {
   engine::KP5::fill(0xFFFFFF);
   engine::KP5::strokeWeight(0);
   engine::KP5::rectMode("corner");
-  auto image = engine::KP5::rect(0, 0, corvel::CV::width - 2 * Main::marge * s, 16 * s);
+  // In a window narrower than the two margins the bar keeps 1 pixel: a rectangle of 0 cannot be made.
+  auto image = engine::KP5::rect(0, 0, std::max(1.0, corvel::CV::width - 2 * Main::marge * s), 16 * s);
   set_graphic(image);
   Main::defaultStyle();
   image->set_color(color);

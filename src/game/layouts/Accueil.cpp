@@ -116,6 +116,13 @@ void Accueil::UIcolorise() {
   for (auto* button : {btn1.get(), btn2.get(), btn3.get(), btn4.get()}) button->colorise();
   credits->colorise();
   fullscreendisplay->colorise();
+  // Every style change comes through here, also the style key's during a run.
+  UIrelabel();
+}
+
+void Accueil::UIrelabel() {
+  btn1->updateText(styleLabel());
+  btn2->updateText(soundLabel());
 }
 
 void Accueil::UIredensify() {

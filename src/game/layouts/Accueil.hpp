@@ -51,6 +51,8 @@ class Accueil : public rt::Object {
   virtual void UIstart();
   virtual void UIfinish();
   virtual void UIcolorise();
+  // The style and sound buttons' labels take the current style and sound state.
+  virtual void UIrelabel();
 };
 
 }  // namespace layouts

@@ -82,12 +82,15 @@ void RectButton::resize() {
 }
 
 void RectButton::getIn() {
+  terminal->stopAll();
   terminal->clearLine();
+  label_ = Label::Waiting;
   std::weak_ptr<RectButton> self = std::static_pointer_cast<RectButton>(shared_from_this());
   engine::KTimer::delay(
       [self] {
         auto button = self.lock();
-        if (!button) return;
+        if (!button || button->label_ != Label::Waiting) return;
+        button->label_ = Label::Shown;
         button->terminal->setSpeed(4);
         button->terminal->typeText(button->texte, 0);
       },
@@ -98,6 +101,7 @@ void RectButton::getIn() {
 }
 
 void RectButton::getOut(rt::Fn<void()> done) {
+  label_ = Label::Leaving;
   terminal->setSpeed(2);
   terminal->untypeAll();
   spaceTween->tween(shared_from_this(), widthTarget(0), 0.6, &corvel::utils::Ease::quartInOut);
@@ -135,11 +139,16 @@ void RectButton::scaleHover() {
 }
 
 void RectButton::updateText(const std::string& text) {
+  texte = text;
+  if (label_ == Label::Leaving) return;
+  label_ = Label::Shown;  // a label waiting for getIn's delay is not typed any more
   std::string shown = text;
   if (terminal->isUpper) {
     std::transform(shown.begin(), shown.end(), shown.begin(),
                    [](unsigned char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch; });
   }
+  // A typing still under way would go on inserting the old label into the new one.
+  terminal->stopAll();
   terminal->terminal->set_text(shown);
 }
 

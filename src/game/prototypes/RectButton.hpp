@@ -56,11 +56,18 @@ class RectButton : public ColoredEntity {
   // The button's first click zone, created L × H when there is none.
   virtual std::shared_ptr<engine::Zone> cliquable(std::optional<bool> hover = std::nullopt);
   virtual void scaleHover();
-  // Shows text at once (upper-cased like the label); texte and L stay.
+  // Makes text the label (texte, so a later getIn types it; L stays), shown
+  // whole at once (upper-cased like the label), also when the label was
+  // waiting to be typed or being typed; a label being erased goes on.
   virtual void updateText(const std::string& text);
 
   void colorise() override;
   void update() override;
+
+ private:
+  // Where the label is: on show (or being typed), waiting for getIn's delay, or erased by getOut.
+  enum class Label { Shown, Waiting, Leaving };
+  Label label_ = Label::Shown;
 };
 
 }  // namespace prototypes

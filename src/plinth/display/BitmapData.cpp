@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <stdexcept>
+#include <string>
 
 #include "plinth/geom/Rectangle.hpp"
 #include "plinth/utils/ByteArray.hpp"
 #include "rt/Error.hpp"
 #include "rt/Int32.hpp"
+#include "rt/Trace.hpp"
 
 namespace plinth::display {
 
@@ -29,6 +33,12 @@ bool hasTransparency(const SDL_Surface& s) {
       if (p->colors[i].a != 0xFF) return true;
   return false;
 }
+// A size whose pixels cannot be held leaves the bitmap empty, said on one trace line.
+void traceNoPixels(int32_t width, int32_t height) {
+  rt::trace("plinth/display/BitmapData.cpp", __LINE__,
+            "BitmapData: no memory for " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels; the bitmap stays empty");
+}
 }  // namespace
 
 const rt::ClassInfo& BitmapData::staticClassInfo() {
@@ -45,9 +55,17 @@ const rt::ClassInfo& BitmapData::staticClassInfo() {
 BitmapData::BitmapData(int32_t width, int32_t height, bool transparent, uint32_t fillColor)
     : transparent_(transparent) {
   if (width < 1 || height < 1) return;
+  try {
+    pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), opaque(fillColor, transparent));
+  } catch (const std::length_error&) {
+    traceNoPixels(width, height);
+    return;
+  } catch (const std::bad_alloc&) {
+    traceNoPixels(width, height);
+    return;
+  }
   width_ = width;
   height_ = height;
-  pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), opaque(fillColor, transparent));
 }
 
 std::shared_ptr<BitmapData> BitmapData::load(const std::string& path) {

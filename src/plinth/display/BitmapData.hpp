@@ -29,8 +29,9 @@ class BitmapData : public rt::Object {
   RT_CLASS
  public:
   // Creates the pixel buffer, filled with `fillColor`, only when both sizes
-  // are at least 1; otherwise the bitmap stays empty (0 × 0) until an image
-  // is loaded into it. An opaque bitmap ignores the fill colour's alpha.
+  // are at least 1 and memory for it can be had (a trace line says when not);
+  // otherwise the bitmap stays empty (0 × 0) until an image is loaded into
+  // it. An opaque bitmap ignores the fill colour's alpha.
   BitmapData(int32_t width, int32_t height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
 
   // Decodes a PNG file; none when the file cannot be read.
@@ -72,7 +73,9 @@ class BitmapData : public rt::Object {
   // in this bitmap's space, and filtered (smooth) or nearest sampling. A
   // display source is drawn without its own transform: a Bitmap its pixels,
   // a TextField its text, a Sprite its vector graphics then its visible
-  // children. Pixels the drawing leaves alone keep their exact values.
+  // children. Pixels the drawing leaves alone keep their exact values. A
+  // source larger than cairo takes (32767 pixels a side), or a target larger
+  // than 32766 pixels a side, is not drawn; one trace line says so.
   void draw(const BitmapData& source, const geom::Matrix* matrix = nullptr,
             const geom::ColorTransform* colorTransform = nullptr, const BlendMode* blendMode = nullptr,
             const geom::Rectangle* clipRect = nullptr, bool smoothing = false);

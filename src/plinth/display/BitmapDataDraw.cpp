@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "plinth/display/Bitmap.hpp"
 #include "plinth/display/BitmapData.hpp"
@@ -18,6 +19,7 @@
 #include "plinth/geom/Rectangle.hpp"
 #include "plinth/text/TextField.hpp"
 #include "rt/Int32.hpp"
+#include "rt/Trace.hpp"
 
 namespace plinth::display {
 
@@ -90,10 +92,36 @@ cairo_matrix_t cairoMatrix(const geom::Matrix& m) {
   return cm;
 }
 
-// A premultiplied cairo copy of straight pixels.
+// The largest target side drawn into. cairo makes surfaces of up to 32767
+// pixels a side, but (1.16) paints no picture into one 32767 pixels wide.
+constexpr int32_t kLargestTargetSide = 32766;
+
+// Says, on one trace line, why a drawing was left out.
+void traceNotDrawn(const char* what, int32_t w, int32_t h, cairo_status_t status) {
+  rt::trace("plinth/display/BitmapDataDraw.cpp", __LINE__,
+            std::string("BitmapData.draw: nothing drawn, the ") + what + " of " + std::to_string(w) + " x " +
+                std::to_string(h) + " pixels is too large for cairo (" + cairo_status_to_string(status) +
+                ")");
+}
+
+// True, with a trace line, for a target too large to draw into.
+bool targetRefused(int32_t w, int32_t h) {
+  if (w <= kLargestTargetSide && h <= kLargestTargetSide) return false;
+  traceNotDrawn("target bitmap", w, h, CAIRO_STATUS_INVALID_SIZE);
+  return true;
+}
+
+// A premultiplied cairo copy of straight pixels; none, with a trace line
+// naming `what`, when cairo cannot make the surface (32767 pixels a side at
+// most, or no memory): its data pointer would be null.
 cairo_surface_t* premultipliedSurface(const uint32_t* pixels, int32_t w, int32_t h,
-                                      const geom::ColorTransform* ct) {
+                                      const geom::ColorTransform* ct, const char* what) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_status_t status = cairo_surface_status(s); status != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    traceNotDrawn(what, w, h, status);
+    return nullptr;
+  }
   cairo_surface_flush(s);
   auto* data = cairo_image_surface_get_data(s);
   int stride = cairo_image_surface_get_stride(s);
@@ -114,7 +142,8 @@ bool paintOnto(std::vector<uint32_t>& pixels, int32_t w, int32_t h, bool transpa
                const geom::Rectangle* clip, const BlendMode* blend,
                const std::function<void(cairo_t*)>& paint) {
   if (w <= 0 || h <= 0) return false;
-  cairo_surface_t* target = premultipliedSurface(pixels.data(), w, h, nullptr);
+  cairo_surface_t* target = premultipliedSurface(pixels.data(), w, h, nullptr, "target bitmap");
+  if (!target) return false;
   std::vector<uint32_t> before(static_cast<size_t>(w) * static_cast<size_t>(h));
   auto* data = cairo_image_surface_get_data(target);
   int stride = cairo_image_surface_get_stride(target);
@@ -148,7 +177,8 @@ bool paintOnto(std::vector<uint32_t>& pixels, int32_t w, int32_t h, bool transpa
 void paintImage(cairo_t* cr, const uint32_t* pixels, int32_t w, int32_t h, const geom::Matrix* matrix,
                 const geom::ColorTransform* ct, bool smoothing) {
   if (w <= 0 || h <= 0) return;
-  cairo_surface_t* source = premultipliedSurface(pixels, w, h, ct);
+  cairo_surface_t* source = premultipliedSurface(pixels, w, h, ct, "source picture");
+  if (!source) return;
   if (matrix) {
     cairo_matrix_t m = cairoMatrix(*matrix);
     cairo_transform(cr, &m);
@@ -325,6 +355,7 @@ void BitmapData::colorTransform(const geom::Rectangle& rect, const geom::ColorTr
 
 void BitmapData::draw(const BitmapData& source, const geom::Matrix* matrix, const geom::ColorTransform* ct,
                       const BlendMode* blendMode, const geom::Rectangle* clipRect, bool smoothing) {
+  if (targetRefused(width_, height_)) return;
   // Drawing a bitmap into itself reads from a snapshot.
   std::vector<uint32_t> snapshot = source.pixels_;
   if (!source.transparent_)
@@ -337,6 +368,8 @@ void BitmapData::draw(const BitmapData& source, const geom::Matrix* matrix, cons
 
 void BitmapData::draw(const DisplayObject& source, const geom::Matrix* matrix, const geom::ColorTransform* ct,
                       const BlendMode* blendMode, const geom::Rectangle* clipRect, bool smoothing) {
+  // Checked once here, so that a tree of children gives one trace line, not one each.
+  if (targetRefused(width_, height_)) return;
   if (auto* bitmap = dynamic_cast<const Bitmap*>(&source)) {
     if (bitmap->bitmapData) draw(*bitmap->bitmapData, matrix, ct, blendMode, clipRect, smoothing);
     return;

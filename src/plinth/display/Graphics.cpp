@@ -1,5 +1,6 @@
 #include "plinth/display/Graphics.hpp"
 
+#include <algorithm>
 #include <limits>
 
 namespace plinth::display {
@@ -15,8 +16,26 @@ void Graphics::push(Command command) {
 }
 
 void Graphics::clear() {
+  spareTileLists_.clear();
+  for (Command& command : commands_)
+    if (auto* batch = std::get_if<DrawTiles>(&command)) spareTileLists_.push_back(std::move(batch->data));
   commands_.clear();
   ++version_;
+}
+
+std::vector<double> Graphics::takeTileList(size_t wanted) {
+  if (spareTileLists_.empty()) return {};
+  // The smallest list that holds `wanted` floats, else the largest.
+  auto better = [wanted](const std::vector<double>& x, const std::vector<double>& y) {
+    bool xFits = x.capacity() >= wanted, yFits = y.capacity() >= wanted;
+    if (xFits != yFits) return xFits;
+    return xFits ? x.capacity() < y.capacity() : x.capacity() > y.capacity();
+  };
+  auto best = std::min_element(spareTileLists_.begin(), spareTileLists_.end(), better);
+  std::iter_swap(best, spareTileLists_.end() - 1);
+  std::vector<double> list = std::move(spareTileLists_.back());
+  spareTileLists_.pop_back();
+  return list;
 }
 
 void Graphics::beginFill(uint32_t color, double alpha) { push(BeginFill{color & 0xFFFFFF, alpha}); }

@@ -49,7 +49,7 @@ class Graphics : public rt::Object {
   struct EndFill {};
   struct DrawTiles {
     std::shared_ptr<const Tilesheet> sheet;
-    std::vector<double> data;  // only the floats given, a copy
+    std::vector<double> data;  // only the floats given, the batch's own
     bool smooth;
     int32_t flags;
   };
@@ -69,6 +69,11 @@ class Graphics : public rt::Object {
                      double ellipseHeight = -1);
   void endFill();
   void drawTiles(DrawTiles batch);
+  // A list for a tile batch's floats: of the batches' lists the last clear
+  // dropped, the smallest holding `wanted` floats without growing (else the
+  // largest), so that one drawn again each frame reuses its memory; an empty
+  // list when there are none. Its floats are stale.
+  std::vector<double> takeTileList(size_t wanted);
 
   const std::vector<Command>& commands() const { return commands_; }
   // Changes with every command and clear, so renderers know when to redraw.
@@ -77,6 +82,9 @@ class Graphics : public rt::Object {
  private:
   void push(Command command);
   std::vector<Command> commands_;
+  // The tile lists of the batches the last clear dropped, not taken yet;
+  // the next clear frees those still here.
+  std::vector<std::vector<double>> spareTileLists_;
   uint32_t version_ = 0;
 };
 

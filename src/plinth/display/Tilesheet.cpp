@@ -38,18 +38,36 @@ int32_t Tilesheet::recordSize(int32_t flags) {
   return n;
 }
 
-void Tilesheet::drawTiles(Graphics& graphics, const std::vector<double>& data, bool smooth, int32_t flags,
-                          int32_t count) {
-  size_t n = data.size();
+size_t Tilesheet::batchLength(size_t size, int32_t flags, int32_t count) const {
+  size_t n = size;
   if (count >= 0 && static_cast<size_t>(count) < n) n = static_cast<size_t>(count);
-  size_t record = static_cast<size_t>(recordSize(flags));
-  n -= n % record;
-  if (n == 0) return;
+  return n - n % static_cast<size_t>(recordSize(flags));
+}
+
+std::shared_ptr<const Tilesheet> Tilesheet::owner() const {
   auto self = std::static_pointer_cast<const Tilesheet>(weak_from_this().lock());
   if (!self) rt::fail("a Tilesheet draws only when held by a shared_ptr");
-  auto end = data.begin() + static_cast<std::ptrdiff_t>(n);
-  graphics.drawTiles(
-      Graphics::DrawTiles{std::move(self), std::vector<double>(data.begin(), end), smooth, flags});
+  return self;
+}
+
+void Tilesheet::drawTiles(Graphics& graphics, const std::vector<double>& data, bool smooth, int32_t flags,
+                          int32_t count) {
+  size_t n = batchLength(data.size(), flags, count);
+  if (n == 0) return;
+  // Into a list the graphics gave back at its last clear, when it has one.
+  std::vector<double> copy = graphics.takeTileList(n);
+  copy.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(n));
+  graphics.drawTiles(Graphics::DrawTiles{owner(), std::move(copy), smooth, flags});
+}
+
+void Tilesheet::handOverTiles(Graphics& graphics, std::vector<double>& data, bool smooth, int32_t flags,
+                              int32_t count) {
+  size_t n = batchLength(data.size(), flags, count);
+  if (n == 0) return;
+  auto self = owner();
+  data.resize(n);
+  graphics.drawTiles(Graphics::DrawTiles{std::move(self), std::move(data), smooth, flags});
+  data = graphics.takeTileList(n);
 }
 
 }  // namespace plinth::display

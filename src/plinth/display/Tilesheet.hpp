@@ -49,16 +49,29 @@ class Tilesheet : public rt::Object {
   // at once. Records cut short at the end are dropped.
   void drawTiles(Graphics& graphics, const std::vector<double>& data, bool smooth = false, int32_t flags = 0,
                  int32_t count = -1);
+  // The same batch without a copy: the graphics takes the list itself, and
+  // `data` comes back holding another list for the caller's next records, one
+  // of the graphics' lists from before its last clear when it has one (its
+  // floats are stale). A caller that hands its list over every frame, between
+  // clears of the same graphics, thus neither copies nor allocates.
+  void handOverTiles(Graphics& graphics, std::vector<double>& data, bool smooth = false, int32_t flags = 0,
+                     int32_t count = -1);
 
   const std::shared_ptr<BitmapData>& bitmap() const { return bitmap_; }
   int32_t numTiles() const { return static_cast<int32_t>(tiles_.size()); }
   // None outside the registered range.
   const Tile* tile(int32_t index) const;
+  const std::vector<Tile>& tiles() const { return tiles_; }
 
   // Floats per record for these flags.
   static int32_t recordSize(int32_t flags);
 
  private:
+  // The floats of whole records among the first `count` of `size`; a
+  // shared_ptr to this sheet for the batch (an error when none owns it).
+  size_t batchLength(size_t size, int32_t flags, int32_t count) const;
+  std::shared_ptr<const Tilesheet> owner() const;
+
   std::shared_ptr<BitmapData> bitmap_;
   std::vector<Tile> tiles_;
 };

@@ -1,12 +1,16 @@
 #pragma once
-// Frame pacing of input events. The engine reads the mouse buttons as held
-// state once a frame, so a click whose press and release both arrive between
-// two frames (a touchpad tap, a quick click) would never be seen down. The
-// hold delays such a release to the next frame, with every event after it so
-// that the order stays as it came.
+// Frame pacing of input events. The engine reads mouse buttons, keys and
+// controller buttons as held state once a frame, so a press whose release
+// also arrives before the next frame (a touchpad tap, a quick click, a key
+// tapped fast) would never be seen down, and a release followed by a new
+// press never seen up. The hold delays such a release (or press) to the next
+// frame, with every event after it so that the order stays as it came: each
+// tap is seen down for one frame and up in the next.
 #include <SDL.h>
 
+#include <cstdint>
 #include <deque>
+#include <vector>
 
 namespace plinth::sdl {
 
@@ -22,8 +26,18 @@ class EventHold {
   bool holding() const { return !held_.empty(); }
 
  private:
+  // What was pressed: the press event's type, the device (controllers and
+  // joysticks; 0 otherwise) and the button or key scancode.
+  struct Pressed {
+    Uint32 kind;
+    int64_t device;
+    int32_t id;
+    bool operator==(const Pressed&) const = default;
+  };
+
   std::deque<SDL_Event> held_;
-  Uint32 pressedThisFrame_ = 0;  // SDL_BUTTON masks of the presses since the last frame
+  std::vector<Pressed> pressedThisFrame_;   // presses since the last frame
+  std::vector<Pressed> releasedThisFrame_;  // releases since the last frame
   bool frameSinceHold_ = false;
 };
 

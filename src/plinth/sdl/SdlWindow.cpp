@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "plinth/FramePacer.hpp"
 #include "plinth/LibState.hpp"
@@ -42,7 +43,10 @@ Uint32 windowFlags(int flags) {
 
 SDL_Renderer* openRenderer(SDL_Window* window, int flags) {
   // SDL_RENDER_DRIVER, when set, picks the driver; vsync only smooths
-  // presentation, the frame pacer keeps the rate either way.
+  // presentation, the frame pacer keeps the rate either way. SDL queues
+  // drawing by itself only when no driver is named: asked for always, so that
+  // the draws of a frame reach the GPU together whatever the driver.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   Uint32 vsync = (flags & Lib::VSYNC) ? SDL_RENDERER_PRESENTVSYNC : 0;
   if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, vsync)) return r;
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -52,11 +56,34 @@ SDL_Renderer* openRenderer(SDL_Window* window, int flags) {
   std::string message = std::string(what) + ": " + SDL_GetError();
   rt::fail(message);
 }
+
+// Why SDL's video driver cannot show a window to a person when nobody asked
+// for it by name; empty when it can, or when it was asked for (tests and
+// headless runs set SDL_VIDEODRIVER). Without a display SDL falls back to
+// its offscreen driver, and the game would run unseen.
+std::string unseenDriver() {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked && *asked) return "";
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string name = driver ? driver : "";
+  if (name != "offscreen" && name != "dummy") return "";
+  auto variable = [](const char* key) {
+    const char* value = SDL_getenv(key);
+    return std::string(key) + (value && *value ? std::string("=") + value : " unset");
+  };
+  return "no display to show the window on (" + variable("DISPLAY") + ", " + variable("WAYLAND_DISPLAY") +
+         "): SDL fell back to its " + name +
+         " video driver, which shows nothing; set SDL_VIDEODRIVER to run without a display";
+}
 }  // namespace
 
 SdlWindow::SdlWindow(const Lib::WindowRequest& request) {
   if (currentWindow()) rt::fail("Lib.create: a window is already open");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) failSdl("cannot start SDL video");
+  if (std::string unseen = unseenDriver(); !unseen.empty()) {
+    SDL_Quit();
+    rt::fail(unseen);
+  }
   window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              request.width, request.height, windowFlags(request.flags));
   if (!window_) {
@@ -161,12 +188,12 @@ void SdlWindow::handleEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.windowID != SDL_GetWindowID(window_)) break;
+      // Whatever the event says (a size SDL only assumed, for one), the stage
+      // takes the size the renderer draws to.
+      if (stage) followDrawnSize(*stage);
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           state.quitRequested = true;
-          break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          if (stage) Lib::guard([&] { stage->resizeTo(event.window.data1, event.window.data2); });
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           if (stage) setFocused(*stage, true);
@@ -182,6 +209,13 @@ void SdlWindow::handleEvent(const SDL_Event& event) {
       if (stage) SdlInput::handleEvent(event, *stage, window_);
       break;
   }
+}
+
+void SdlWindow::followDrawnSize(display::Stage& stage) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  if (w == stage.stageWidth() && h == stage.stageHeight()) return;
+  Lib::guard([&] { stage.resizeTo(w, h); });
 }
 
 void SdlWindow::setFocused(display::Stage& stage, bool focused) {

@@ -13,7 +13,9 @@ class StageRenderer;
 class SdlWindow {
  public:
   // Initialises SDL video and opens the window the request asks for; an
-  // rt::Error naming SDL's complaint when it cannot.
+  // rt::Error naming SDL's complaint when it cannot, or naming the missing
+  // display when SDL fell back to a driver that shows nothing (offscreen,
+  // dummy) without SDL_VIDEODRIVER asking for it.
   explicit SdlWindow(const Lib::WindowRequest& request);
   // Closes the window and its renderer and shuts SDL down.
   ~SdlWindow();
@@ -24,6 +26,8 @@ class SdlWindow {
   static SdlWindow* current();
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
+  // What present draws the stage with (benchmarks read its stats).
+  StageRenderer& stageRenderer() const { return *stageRenderer_; }
   int width() const;
   int height() const;
 
@@ -40,6 +44,8 @@ class SdlWindow {
 
  private:
   void applyDisplayState(display::StageDisplayState state);
+  // Resizes the stage to the renderer's output size when they differ.
+  void followDrawnSize(display::Stage& stage);
   void setFocused(display::Stage& stage, bool focused);
 
   SDL_Window* window_ = nullptr;

@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "plinth/display/Bitmap.hpp"
 #include "plinth/display/BitmapData.hpp"
@@ -13,15 +16,16 @@
 #include "plinth/display/Tilesheet.hpp"
 #include "plinth/sdl/ShapeRaster.hpp"
 #include "plinth/text/TextField.hpp"
+#include "rt/Trace.hpp"
 
 namespace plinth::sdl {
 
 namespace {
 
+// The nearest byte to unit × 255, halves up, with the unit clamped to [0, 1]
+// (NaN gives 0); without branches, as every tile takes four.
 Uint8 toByte(double unit) {
-  if (!(unit > 0)) return 0;  // NaN too
-  if (unit >= 1) return 255;
-  return static_cast<Uint8>(std::lround(unit * 255));
+  return static_cast<Uint8>(static_cast<int>(std::max(0.0, std::min(unit, 1.0)) * 255 + 0.5));
 }
 
 SDL_Vertex vertex(const geom::Matrix& m, double x, double y, SDL_Color color, float u, float v) {
@@ -42,27 +46,107 @@ SDL_BlendMode blendOf(int32_t flags) {
 // The software rasteriser turns positions into fixed-point integers: a corner
 // that is not finite, or far outside any window, would wrap and make it read
 // outside its buffers. Such a quad covers nothing drawable anyway.
-bool drawable(const SDL_Vertex (&corners)[4]) {
-  constexpr float kLimit = 1e6f;
-  for (const SDL_Vertex& v : corners)
-    if (!(std::fabs(v.position.x) <= kLimit && std::fabs(v.position.y) <= kLimit)) return false;
-  return true;
+bool drawable(const std::array<double, 8>& coordinates) {
+  constexpr double kLimit = 1e6;
+  bool inside = true;
+  for (double v : coordinates) inside &= std::fabs(v) <= kLimit;
+  return inside;
 }
 
-void appendQuad(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices,
-                const SDL_Vertex (&corners)[4]) {
-  if (!drawable(corners)) return;
-  int base = static_cast<int>(vertices.size());
-  vertices.insert(vertices.end(), corners, corners + 4);
-  for (int i : {0, 1, 2, 2, 1, 3}) indices.push_back(base + i);
+bool drawable(const SDL_Vertex (&corners)[4]) {
+  std::array<double, 8> coordinates;
+  for (int i = 0; i < 4; ++i)
+    coordinates[2 * i] = corners[i].position.x, coordinates[2 * i + 1] = corners[i].position.y;
+  return drawable(coordinates);
 }
+
+constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+
+// Whether the software renderer's triangles fall short of a texture's last
+// texel: SDL 2.26 maps u in [0, 1] onto texels 0 to w - 1 and reaches the
+// last one only at u = 1 exactly, so a tile drawn at scale 1 repeats a texel
+// and shows one of its neighbour's instead of its own last. A texture one
+// texel wider and higher, whose extra column and row repeat the last ones,
+// is then sampled where it should be with the same coordinates. Probed once
+// on a private two-pixel renderer, so that an SDL without the fault is taken
+// as it is.
+bool softwareTrianglesFallShort() {
+  static const bool fallShort = [] {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return false;
+    bool result = false;
+    if (SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface)) {
+      if (SDL_Texture* texture =
+              SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 1)) {
+        const Uint32 texels[2] = {0xFF000000u, 0xFFFFFFFFu};
+        SDL_UpdateTexture(texture, nullptr, texels, sizeof texels);
+        const SDL_Color white{255, 255, 255, 255};
+        const SDL_Vertex quad[4] = {{{0, 0}, white, {0, 0}},
+                                    {{2, 0}, white, {1, 0}},
+                                    {{0, 1}, white, {0, 1}},
+                                    {{2, 1}, white, {1, 1}}};
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        if (SDL_RenderGeometry(renderer, texture, quad, 4, kQuadIndices, 6) == 0) {
+          SDL_RenderFlush(renderer);
+          // The right pixel's centre lies on the second texel.
+          result = (static_cast<const Uint32*>(surface->pixels)[1] & 0xFFFFFF) != 0xFFFFFF;
+        }
+        SDL_DestroyTexture(texture);
+      }
+      SDL_DestroyRenderer(renderer);
+    }
+    SDL_FreeSurface(surface);
+    return result;
+  }();
+  return fallShort;
+}
+
+uint64_t counterNanos() {
+  const Uint64 ticks = SDL_GetPerformanceCounter();
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  // Split so that the product cannot overflow.
+  return ticks / frequency * 1000000000ULL + ticks % frequency * 1000000000ULL / frequency;
+}
+
+// That same rasteriser fails outright (reads outside its buffers) on some
+// quads of textures larger than this, a window wide; their tiles are copied
+// one by one there instead, as SDL's copies sample exactly and safely.
+constexpr double kSoftwareTrianglesMaxTexture = 512;
+
+// Adds the time spent inside SDL's drawing calls to the stats.
+class SubmitClock {
+ public:
+  SubmitClock(uint64_t (*clock)(), uint64_t& total) : clock_(clock), total_(total), start_(clock()) {}
+  ~SubmitClock() { total_ += clock_() - start_; }
+  SubmitClock(const SubmitClock&) = delete;
+  SubmitClock& operator=(const SubmitClock&) = delete;
+
+ private:
+  uint64_t (*clock_)();
+  uint64_t& total_;
+  uint64_t start_;
+};
 
 }  // namespace
 
+StageRenderer::StageRenderer(SDL_Renderer* renderer) : renderer_(renderer), clock_(counterNanos) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0)
+    padTextures_ = softwareTrianglesFallShort();
+}
+
 StageRenderer::~StageRenderer() {
-  for (auto& [key, entry] : bitmaps_) SDL_DestroyTexture(entry.texture);
+  for (auto& [key, entry] : bitmaps_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
   for (auto& [key, entry] : shapes_)
     for (auto& segment : entry.segments) SDL_DestroyTexture(segment.texture);
+}
+
+size_t StageRenderer::bitmapTextureCount() const {
+  size_t n = 0;
+  for (const auto& [key, entry] : bitmaps_) n += entry.texture ? 1 : 0;
+  return n;
 }
 
 size_t StageRenderer::shapeTextureCount() const {
@@ -73,13 +157,19 @@ size_t StageRenderer::shapeTextureCount() const {
 }
 
 void StageRenderer::render(const display::Stage& stage) {
+  stats_ = Stats{};
   Uint8 r, g, b, a;
   SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
   SDL_SetRenderDrawColor(renderer_, (stage.color >> 16) & 0xFF, (stage.color >> 8) & 0xFF, stage.color & 0xFF,
                          0xFF);
-  SDL_RenderClear(renderer_);
+  {
+    SubmitClock clock(clock_, stats_.submitNanos);
+    SDL_RenderClear(renderer_);
+  }
   SDL_SetRenderDrawColor(renderer_, r, g, b, a);
   for (const auto& child : stage.children()) renderObject(*child, stage.localMatrix(), stage.alpha);
+  submitTiles();
+  // After the last submission: collecting may destroy a texture of the run.
   collect();
 }
 
@@ -119,6 +209,7 @@ void StageRenderer::renderObject(const display::DisplayObject& object, const geo
       // Nothing of the object is inside its mask.
       return;
     }
+    submitTiles();
     SDL_RenderFlush(renderer_);
     SDL_RenderSetClipRect(renderer_, &clip);
     if (!hadClip) previous = SDL_Rect{0, 0, 0, 0};
@@ -135,6 +226,7 @@ void StageRenderer::renderObject(const display::DisplayObject& object, const geo
     }
   }
   if (clipped) {
+    submitTiles();
     SDL_RenderFlush(renderer_);
     SDL_RenderSetClipRect(renderer_, previous.w > 0 ? &previous : nullptr);
   }
@@ -157,6 +249,7 @@ void StageRenderer::drawText(const text::TextField& field, const geom::Matrix& m
   }
   SDL_Texture* texture = textureOf(entry.pixels);
   if (!texture) return;
+  submitTiles();
   setScaleMode(texture, false);
   drawQuad(texture, 0, 0, entry.pixels->width(), entry.pixels->height(), m, alpha);
 }
@@ -171,7 +264,7 @@ void StageRenderer::collect() {
   for (auto it = bitmaps_.begin(); it != bitmaps_.end();) {
     auto source = it->second.source.lock();
     if (!source || source->width() == 0 || source->height() == 0) {
-      SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = bitmaps_.erase(it);
     } else {
       ++it;
@@ -189,22 +282,33 @@ void StageRenderer::collect() {
 
 SDL_Texture* StageRenderer::textureOf(const std::shared_ptr<display::BitmapData>& bitmap) {
   if (!bitmap || bitmap->width() <= 0 || bitmap->height() <= 0) return nullptr;
+  const int pad = padTextures_ ? 1 : 0;
   BitmapTexture& entry = bitmaps_[bitmap.get()];
   auto known = entry.source.lock();
+  if (entry.refused && known == bitmap && entry.version == bitmap->version()) return nullptr;
+  entry.refused = false;
   if (entry.texture && (known != bitmap || entry.version != bitmap->version())) {
     // Another bitmap at a reused address, or new pixels, maybe a new size.
     int w = 0, h = 0;
     SDL_QueryTexture(entry.texture, nullptr, nullptr, &w, &h);
-    if (known != bitmap || w != bitmap->width() || h != bitmap->height()) {
+    if (known != bitmap || w != bitmap->width() + pad || h != bitmap->height() + pad) {
+      // Tiles waiting for their call may use it.
+      submitTiles();
       SDL_DestroyTexture(entry.texture);
       entry.texture = nullptr;
     }
   }
   if (!entry.texture) {
-    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                      bitmap->width(), bitmap->height());
+    entry.texture = createTexture(bitmap->width() + pad, bitmap->height() + pad);
     if (!entry.texture) {
-      bitmaps_.erase(bitmap.get());
+      // Asking again every frame would fail again every frame: wait for new pixels.
+      rt::trace("plinth/sdl/StageRenderer.cpp", __LINE__,
+                "StageRenderer: the renderer gives no " + std::to_string(bitmap->width()) + " x " +
+                    std::to_string(bitmap->height()) + " texture (" + SDL_GetError() +
+                    "); the bitmap is not drawn until it changes");
+      entry.source = bitmap;
+      entry.version = bitmap->version();
+      entry.refused = true;
       return nullptr;
     }
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -212,10 +316,33 @@ SDL_Texture* StageRenderer::textureOf(const std::shared_ptr<display::BitmapData>
   }
   entry.source = bitmap;
   if (entry.version != bitmap->version()) {
-    SDL_UpdateTexture(entry.texture, nullptr, bitmap->pixels().data(), bitmap->width() * 4);
+    upload(entry.texture, *bitmap);
     entry.version = bitmap->version();
   }
   return entry.texture;
+}
+
+void StageRenderer::upload(SDL_Texture* texture, const display::BitmapData& bitmap) {
+  submitTiles();
+  const int w = bitmap.width(), h = bitmap.height();
+  if (!padTextures_) {
+    SDL_UpdateTexture(texture, nullptr, bitmap.pixels().data(), w * 4);
+    return;
+  }
+  // The extra column and row repeat the last ones.
+  const size_t pw = static_cast<size_t>(w) + 1;
+  padded_.resize(pw * (static_cast<size_t>(h) + 1));
+  const uint32_t* from = bitmap.pixels().data();
+  for (size_t y = 0; y <= static_cast<size_t>(h); ++y) {
+    const uint32_t* row = from + std::min(y, static_cast<size_t>(h) - 1) * static_cast<size_t>(w);
+    std::copy(row, row + w, padded_.begin() + static_cast<std::ptrdiff_t>(y * pw));
+    padded_[y * pw + static_cast<size_t>(w)] = row[w - 1];
+  }
+  SDL_UpdateTexture(texture, nullptr, padded_.data(), static_cast<int>(pw * 4));
+}
+
+SDL_Texture* StageRenderer::createTexture(int width, int height) {
+  return SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
 }
 
 void StageRenderer::setScaleMode(SDL_Texture* texture, bool smooth) {
@@ -223,35 +350,41 @@ void StageRenderer::setScaleMode(SDL_Texture* texture, bool smooth) {
   SDL_ScaleMode current;
   if (SDL_GetTextureScaleMode(texture, &current) == 0 && current == wanted) return;
   // Queued draws read the texture's mode when they run: let them run first.
-  SDL_RenderFlush(renderer_);
+  {
+    SubmitClock clock(clock_, stats_.submitNanos);
+    SDL_RenderFlush(renderer_);
+  }
   SDL_SetTextureScaleMode(texture, wanted);
 }
 
 void StageRenderer::drawQuad(SDL_Texture* texture, double x, double y, double w, double h,
                              const geom::Matrix& m, double alpha) {
+  submitTiles();
   SDL_Color color{255, 255, 255, toByte(alpha)};
   if (color.a == 0) return;
+  SubmitClock clock(clock_, stats_.submitNanos);
+  ++stats_.submissions;
   if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
     // Unrotated quads take the copy path, which samples texels exactly; the
     // software renderer's triangles stretch a texture by about one texel.
     SDL_FRect dst{static_cast<float>(m.transformX(x, y)), static_cast<float>(m.transformY(x, y)),
                   static_cast<float>(w * m.a), static_cast<float>(h * m.d)};
+    // The whole picture, without the padding of a padded texture.
+    SDL_Rect src{0, 0, static_cast<int>(w), static_cast<int>(h)};
     SDL_SetTextureAlphaMod(texture, color.a);
-    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
     SDL_SetTextureAlphaMod(texture, 255);
     return;
   }
-  SDL_Vertex corners[4] = {vertex(m, x, y, color, 0, 0), vertex(m, x + w, y, color, 1, 0),
-                           vertex(m, x, y + h, color, 0, 1), vertex(m, x + w, y + h, color, 1, 1)};
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
-  appendQuad(vertices, indices, corners);
-  SDL_RenderGeometry(renderer_, texture, vertices.data(), 4, indices.data(), 6);
+  const SDL_Vertex corners[4] = {vertex(m, x, y, color, 0, 0), vertex(m, x + w, y, color, 1, 0),
+                                 vertex(m, x, y + h, color, 0, 1), vertex(m, x + w, y + h, color, 1, 1)};
+  if (drawable(corners)) SDL_RenderGeometry(renderer_, texture, corners, 4, kQuadIndices, 6);
 }
 
 void StageRenderer::drawBitmap(const display::Bitmap& bitmap, const geom::Matrix& m, double alpha) {
   SDL_Texture* texture = textureOf(bitmap.bitmapData);
   if (!texture) return;
+  submitTiles();
   geom::Matrix placed = m;
   bool plain = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
   if (bitmap.pixelSnapping == display::PixelSnapping::ALWAYS ||
@@ -290,6 +423,7 @@ void StageRenderer::drawGraphics(const std::shared_ptr<display::Graphics>& graph
       if (segment < cache.segments.size()) {
         const ShapeTexture& s = cache.segments[segment];
         if (s.texture) {
+          submitTiles();
           bool plain = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
           setScaleMode(s.texture, !plain);
           drawQuad(s.texture, s.x, s.y, s.width, s.height, m, alpha);
@@ -331,31 +465,110 @@ void StageRenderer::buildSegments(const display::Graphics& graphics, GraphicsTex
 
 void StageRenderer::drawTiles(const display::Graphics::DrawTiles& batch, const geom::Matrix& m,
                               double alpha) {
-  if (!batch.sheet) return;
+  if (!batch.sheet || batch.data.empty()) return;
   SDL_Texture* texture = textureOf(batch.sheet->bitmap());
   if (!texture) return;
-  const double texW = batch.sheet->bitmap()->width();
-  const double texH = batch.sheet->bitmap()->height();
+  if (padTextures_ && (batch.sheet->bitmap()->width() > kSoftwareTrianglesMaxTexture ||
+                       batch.sheet->bitmap()->height() > kSoftwareTrianglesMaxTexture)) {
+    submitTiles();
+    copyTiles(batch, m, alpha, texture);
+    return;
+  }
+  const TileRun run{texture, blendOf(batch.flags), batch.smooth};
+  if (!(run == run_)) {
+    submitTiles();
+    run_ = run;
+  }
+  appendTiles(batch, m, alpha);
+}
+
+void StageRenderer::appendTiles(const display::Graphics::DrawTiles& batch, const geom::Matrix& m,
+                                double alpha) {
+  using display::Tilesheet;
+  const display::Tilesheet& sheet = *batch.sheet;
+  const double texW = sheet.bitmap()->width(), texH = sheet.bitmap()->height();
+  const std::vector<Tilesheet::Tile>& tiles = sheet.tiles();
+  const double tileCount = static_cast<double>(tiles.size());
+  const int32_t flags = batch.flags;
+  const bool matrix = flags & Tilesheet::TILE_TRANS_2x2;
+  const bool scaled = !matrix && (flags & Tilesheet::TILE_SCALE);
+  const bool turned = !matrix && (flags & Tilesheet::TILE_ROTATION);
+  const bool tinted = flags & Tilesheet::TILE_RGB;
+  const bool faded = flags & Tilesheet::TILE_ALPHA;
+  const size_t size = static_cast<size_t>(Tilesheet::recordSize(flags));
+  const size_t records = batch.data.size() / size;
+  if (vertices_.size() < vertexCount_ + 4 * records) vertices_.resize(vertexCount_ + 4 * records);
+  SDL_Vertex* out = vertices_.data() + vertexCount_;
+
+  // What a tile index gives, kept while the records repeat it (a sprite batch
+  // draws one tile over and over): the part of its rectangle on the texture,
+  // from (u0, v0) by (du, dv) in tile space, and its texture coordinates.
+  double lastTile = -1;
+  bool onTexture = false;
+  double u0 = 0, v0 = 0, du = 0, dv = 0;
+  float s0 = 0, s1 = 0, t0 = 0, t1 = 0;
+
+  for (const double *r = batch.data.data(), *end = r + records * size; r != end; r += size) {
+    if (!(r[2] >= 0 && r[2] < tileCount)) continue;
+    if (r[2] != lastTile) {
+      lastTile = r[2];
+      const Tilesheet::Tile& tile = tiles[static_cast<size_t>(r[2])];
+      const geom::Rectangle& rect = tile.rect;
+      const double left = std::max(rect.x, 0.0), top = std::max(rect.y, 0.0);
+      const double right = std::min(rect.x + rect.width, texW), bottom = std::min(rect.y + rect.height, texH);
+      onTexture = right > left && bottom > top;
+      u0 = left - rect.x - tile.center.x, v0 = top - rect.y - tile.center.y;
+      du = right - left, dv = bottom - top;
+      s0 = static_cast<float>(left / texW), s1 = static_cast<float>(right / texW);
+      t0 = static_cast<float>(top / texH), t1 = static_cast<float>(bottom / texH);
+    }
+    // Only the part of the rectangle on the texture is drawn, where it would lie.
+    if (!onTexture) continue;
+    size_t k = 3;
+    double a = 1, b = 0, c = 0, d = 1;
+    if (matrix) {
+      a = r[3], b = r[4], c = r[5], d = r[6];
+      k = 7;
+    } else if (scaled || turned) {
+      double scale = scaled ? r[k++] : 1;
+      double turn = turned ? r[k++] : 0;
+      a = std::cos(turn) * scale, b = std::sin(turn) * scale, c = -b, d = a;
+    }
+    double red = 1, green = 1, blue = 1, opacity = 1;
+    if (tinted) red = r[k], green = r[k + 1], blue = r[k + 2], k += 3;
+    if (faded) opacity = r[k];
+    const SDL_Color color{toByte(red), toByte(green), toByte(blue), toByte(opacity * alpha)};
+    if (color.a == 0) continue;
+    // The tile's transform followed by the object's: the corners come straight from it.
+    const double ta = a * m.a + b * m.c, tb = a * m.b + b * m.d;
+    const double tc = c * m.a + d * m.c, td = c * m.b + d * m.d;
+    const double tx = r[0] * m.a + r[1] * m.c + m.tx, ty = r[0] * m.b + r[1] * m.d + m.ty;
+    const double x0 = tx + ta * u0 + tc * v0, y0 = ty + tb * u0 + td * v0;
+    const double x1 = x0 + ta * du, y1 = y0 + tb * du;
+    const double x2 = x0 + tc * dv, y2 = y0 + td * dv;
+    const double x3 = x1 + tc * dv, y3 = y1 + td * dv;
+    if (!drawable({x0, y0, x1, y1, x2, y2, x3, y3})) continue;
+    out[0] = SDL_Vertex{{static_cast<float>(x0), static_cast<float>(y0)}, color, {s0, t0}};
+    out[1] = SDL_Vertex{{static_cast<float>(x1), static_cast<float>(y1)}, color, {s1, t0}};
+    out[2] = SDL_Vertex{{static_cast<float>(x2), static_cast<float>(y2)}, color, {s0, t1}};
+    out[3] = SDL_Vertex{{static_cast<float>(x3), static_cast<float>(y3)}, color, {s1, t1}};
+    out += 4;
+  }
+  vertexCount_ = static_cast<size_t>(out - vertices_.data());
+}
+
+void StageRenderer::copyTiles(const display::Graphics::DrawTiles& batch, const geom::Matrix& m, double alpha,
+                              SDL_Texture* texture) {
+  const double texW = batch.sheet->bitmap()->width(), texH = batch.sheet->bitmap()->height();
   const int32_t flags = batch.flags;
   const size_t size = static_cast<size_t>(display::Tilesheet::recordSize(flags));
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
-  vertices.reserve(batch.data.size() / size * 4);
-  indices.reserve(batch.data.size() / size * 6);
   if (SDL_SetTextureBlendMode(texture, blendOf(flags)) != 0)
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   setScaleMode(texture, batch.smooth);
-  auto flushGeometry = [&] {
-    if (indices.empty()) return;
-    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
-    vertices.clear();
-    indices.clear();
-  };
   for (size_t at = 0; at + size <= batch.data.size(); at += size) {
     const double* r = batch.data.data() + at;
-    const display::Tilesheet::Tile* tile = batch.sheet->tile(static_cast<int32_t>(r[2]));
-    if (!(r[2] >= 0) || !tile) continue;
+    if (!(r[2] >= 0 && r[2] < static_cast<double>(batch.sheet->tiles().size()))) continue;
+    const display::Tilesheet::Tile& tile = batch.sheet->tiles()[static_cast<size_t>(r[2])];
     size_t k = 3;
     double a = 1, b = 0, c = 0, d = 1;
     if (flags & display::Tilesheet::TILE_TRANS_2x2) {
@@ -371,36 +584,33 @@ void StageRenderer::drawTiles(const display::Graphics::DrawTiles& batch, const g
     if (flags & display::Tilesheet::TILE_ALPHA) opacity = r[k];
     SDL_Color color{toByte(red), toByte(green), toByte(blue), toByte(opacity * alpha)};
     if (color.a == 0) continue;
-    // Only the part of the rectangle on the texture is drawn, where it would lie.
-    const geom::Rectangle& rect = tile->rect;
+    const geom::Rectangle& rect = tile.rect;
     double left = std::max(rect.x, 0.0), top = std::max(rect.y, 0.0);
     double right = std::min(rect.x + rect.width, texW), bottom = std::min(rect.y + rect.height, texH);
     if (!(right > left && bottom > top)) continue;
-    double u0 = left - rect.x - tile->center.x, v0 = top - rect.y - tile->center.y;
-    double u1 = right - rect.x - tile->center.x, v1 = bottom - rect.y - tile->center.y;
+    double u0 = left - rect.x - tile.center.x, v0 = top - rect.y - tile.center.y;
+    double u1 = right - rect.x - tile.center.x, v1 = bottom - rect.y - tile.center.y;
     geom::Matrix t(a, b, c, d, r[0], r[1]);
     t.concat(m);
+    SubmitClock clock(clock_, stats_.submitNanos);
+    ++stats_.submissions;
     if (copyTile(texture, t, color,
                  SDL_Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                           static_cast<int>(bottom - top)},
-                 u0, v0)) {
+                 u0, v0))
       continue;
-    }
     auto fu = [&](double x) { return static_cast<float>(x / texW); };
     auto fv = [&](double y) { return static_cast<float>(y / texH); };
-    SDL_Vertex corners[4] = {
+    const SDL_Vertex corners[4] = {
         vertex(t, u0, v0, color, fu(left), fv(top)), vertex(t, u1, v0, color, fu(right), fv(top)),
         vertex(t, u0, v1, color, fu(left), fv(bottom)), vertex(t, u1, v1, color, fu(right), fv(bottom))};
-    appendQuad(vertices, indices, corners);
-    flushGeometry();
+    if (drawable(corners)) SDL_RenderGeometry(renderer_, texture, corners, 4, kQuadIndices, 6);
   }
-  flushGeometry();
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 // A tile whose transform is a rotation with positive scales (no shear, no
-// mirror) goes through the copy path: it samples texels exactly, and the
-// software renderer's triangle rasteriser is kept for the rare rest.
+// mirror) is copied: the copy samples texels exactly.
 bool StageRenderer::copyTile(SDL_Texture* texture, const geom::Matrix& t, SDL_Color color,
                              const SDL_Rect& src, double u0, double v0) {
   double sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
@@ -424,6 +634,27 @@ bool StageRenderer::copyTile(SDL_Texture* texture, const geom::Matrix& t, SDL_Co
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   return true;
+}
+
+void StageRenderer::submitTiles() {
+  if (vertexCount_ == 0) return;
+  SDL_Texture* texture = run_.texture;
+  const size_t quads = vertexCount_ / 4;
+  for (size_t q = quadIndices_.size() / 6; q < quads; ++q)
+    for (int i : kQuadIndices) quadIndices_.push_back(static_cast<int>(4 * q) + i);
+  if (SDL_SetTextureBlendMode(texture, run_.blend) != 0)
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  setScaleMode(texture, run_.smooth);
+  {
+    SubmitClock clock(clock_, stats_.submitNanos);
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertexCount_),
+                       quadIndices_.data(), static_cast<int>(6 * quads));
+  }
+  ++stats_.submissions;
+  stats_.tiles += static_cast<uint32_t>(quads);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  vertexCount_ = 0;
+  run_ = TileRun{};
 }
 
 }  // namespace plinth::sdl

@@ -3,8 +3,13 @@
 // z-order, each object with its concatenated transform and alpha. Sprites
 // draw their graphics (vector shapes rasterised with cairo, tile batches as
 // textured triangles) beneath their children; bitmaps draw their pixels.
-// Textures are kept per BitmapData and per Graphics, re-uploaded when the
-// source's version changes, and dropped once the source is disposed or gone.
+// Tiles are turned into vertices straight from their records, and a run of
+// tiles with one texture, blend and smoothing, across batches and sprites, goes
+// to SDL as one geometry call. Textures are kept per BitmapData and per
+// Graphics, re-uploaded when the source's version changes, and dropped once
+// the source is disposed or gone.
+#include <SDL.h>
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -12,11 +17,6 @@
 
 #include "plinth/display/Graphics.hpp"
 #include "plinth/geom/Matrix.hpp"
-
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Color;
-struct SDL_Rect;
 
 namespace plinth::display {
 class Bitmap;
@@ -33,28 +33,46 @@ namespace plinth::sdl {
 
 class StageRenderer {
  public:
-  explicit StageRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
-  ~StageRenderer();
+  // What the last render handed to SDL. submitNanos is the time spent inside
+  // the SDL calls that take drawing (clear, geometry, copies, flushes), so
+  // that benchmarks can tell the kit's own work from the renderer's.
+  struct Stats {
+    uint32_t submissions = 0;  // geometry and copy calls
+    uint32_t tiles = 0;        // tiles that reached a geometry call
+    uint64_t submitNanos = 0;
+  };
+
+  explicit StageRenderer(SDL_Renderer* renderer);
+  virtual ~StageRenderer();
   StageRenderer(const StageRenderer&) = delete;
   StageRenderer& operator=(const StageRenderer&) = delete;
 
-  // Clears to the stage's background colour, then draws the display tree.
-  // Leaves the renderer's draw colour as it found it.
+  // Clears to the stage's background colour, then draws the display tree; all
+  // of it is handed to SDL before it returns. Leaves the renderer's draw
+  // colour as it found it.
   void render(const display::Stage& stage);
-  // Draws one object and its descendants under a parent transform and alpha.
-  void renderObject(const display::DisplayObject& object, const geom::Matrix& parent, double parentAlpha);
+  const Stats& stats() const { return stats_; }
+  // The clock submitNanos is read on, in nanoseconds: the performance counter
+  // unless a benchmark sets another (the thread's processor time, say).
+  void setClock(uint64_t (*clock)()) { clock_ = clock; }
 
   // Textures held now (tests check that disposed sources free theirs).
-  size_t bitmapTextureCount() const { return bitmaps_.size(); }
+  size_t bitmapTextureCount() const;
   size_t shapeTextureCount() const;
   // Frees the textures of sources that are gone or disposed.
   void collect();
+
+ protected:
+  // A static ARGB texture from the renderer; none when it refuses (larger
+  // than it takes, or out of memory).
+  virtual SDL_Texture* createTexture(int width, int height);
 
  private:
   struct BitmapTexture {
     std::weak_ptr<const display::BitmapData> source;
     SDL_Texture* texture = nullptr;
     uint32_t version = 0;
+    bool refused = false;  // the renderer gave no texture for this version of the pixels
   };
   struct ShapeTexture {
     SDL_Texture* texture = nullptr;
@@ -71,23 +89,57 @@ class StageRenderer {
     std::vector<ShapeTexture> segments;  // one per run of vector commands
   };
 
+  // The tiles waiting for their geometry call share these.
+  struct TileRun {
+    SDL_Texture* texture = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    bool smooth = false;
+    bool operator==(const TileRun&) const = default;
+  };
+
+  // Draws one object and its descendants under a parent transform and alpha.
+  void renderObject(const display::DisplayObject& object, const geom::Matrix& parent, double parentAlpha);
   void drawGraphics(const std::shared_ptr<display::Graphics>& graphics, const geom::Matrix& m, double alpha);
   void drawBitmap(const display::Bitmap& bitmap, const geom::Matrix& m, double alpha);
   void drawText(const text::TextField& field, const geom::Matrix& m, double alpha);
+  void drawTiles(const display::Graphics::DrawTiles& batch, const geom::Matrix& m, double alpha);
+  // Appends the batch's tiles to the pending run as vertices.
+  void appendTiles(const display::Graphics::DrawTiles& batch, const geom::Matrix& m, double alpha);
+  // Tile by tile, each one copied where it can be (see the .cpp).
+  void copyTiles(const display::Graphics::DrawTiles& batch, const geom::Matrix& m, double alpha,
+                 SDL_Texture* texture);
   bool copyTile(SDL_Texture* texture, const geom::Matrix& t, SDL_Color color, const SDL_Rect& src, double u0,
                 double v0);
-  void drawTiles(const display::Graphics::DrawTiles& batch, const geom::Matrix& m, double alpha);
-  // The texture of the bitmap's current pixels; none for an empty bitmap.
+  // Hands the pending run to SDL in one geometry call. Every other drawing
+  // calls it first, so that SDL receives everything in stage order.
+  void submitTiles();
+  // The texture of the bitmap's current pixels; none for an empty bitmap, or
+  // one the renderer refused, which is asked for again only once it changes.
   SDL_Texture* textureOf(const std::shared_ptr<display::BitmapData>& bitmap);
+  void upload(SDL_Texture* texture, const display::BitmapData& bitmap);
   void buildSegments(const display::Graphics& graphics, GraphicsTextures& cache);
   void drawQuad(SDL_Texture* texture, double x, double y, double w, double h, const geom::Matrix& m,
                 double alpha);
   void setScaleMode(SDL_Texture* texture, bool smooth);
 
   SDL_Renderer* renderer_;
+  // Textures carry one more column and row, copies of their last, where the
+  // renderer's triangles never reach a texture's last texel; tiles of large
+  // textures are copied there (see the .cpp).
+  bool padTextures_ = false;
   std::unordered_map<const display::BitmapData*, BitmapTexture> bitmaps_;
   std::unordered_map<const display::Graphics*, GraphicsTextures> shapes_;
   std::unordered_map<const text::TextField*, TextTexture> texts_;
+  TileRun run_;
+  // The pending run: vertexCount_ vertices at the front of vertices_, which
+  // only grows, like quadIndices_ (0, 1, 2, 2, 1, 3 per quad), so that a
+  // steady frame allocates nothing.
+  std::vector<SDL_Vertex> vertices_;
+  size_t vertexCount_ = 0;
+  std::vector<int> quadIndices_;
+  std::vector<uint32_t> padded_;  // scratch for padded uploads
+  Stats stats_;
+  uint64_t (*clock_)();
 };
 
 }  // namespace plinth::sdl

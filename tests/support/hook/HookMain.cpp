@@ -2,15 +2,18 @@
 // scenario, so tests can check exit statuses and outputs of the real start-up.
 // The product binary has no such hook.
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "RobustRun.hpp"
 #include "corvel/CV.hpp"
 #include "corvel/Engine.hpp"
 #include "corvel/Scene.hpp"
 #include "game/Main.hpp"
+#include "game/managers/SoundBank.hpp"
 #include "plinth/Lib.hpp"
 #include "plinth/display/Stage.hpp"
 #include "rt/Error.hpp"
@@ -26,6 +29,16 @@ void atFrame(int frame, std::function<void()> action) {
                                          [count, frame, action](plinth::events::Event&) {
                                            if (++*count == frame) action();
                                          });
+}
+
+void pressKey(SDL_Keycode key, SDL_Scancode scancode, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.windowID = SDL_GetWindowID(SDL_GetKeyboardFocus());
+  event.key.keysym.sym = key;
+  event.key.keysym.scancode = scancode;
+  SDL_PushEvent(&event);
 }
 
 void closeWindow() {
@@ -49,6 +62,8 @@ int main() {
     ApplicationMain::readyHook = [] { atFrame(3, [] { rt::fail("frame failed"); }); };
   } else if (hook == "ready-error") {
     ApplicationMain::readyHook = [] { rt::fail("ready failed"); };
+  } else if (robust_run::handles(hook)) {
+    ApplicationMain::readyHook = robust_run::readyHook(hook);
   } else if (hook == "close") {
     ApplicationMain::readyHook = [] {
       atFrame(5, [] {
@@ -62,6 +77,19 @@ int main() {
                         corvel::CV::engine->sceneStack().size() == 1 &&
                         corvel::CV::engine->sceneStack().front() == corvel::CV::engine->get_scene(),
                     Main::initiated, corvel::CV::defaultFont.c_str());
+        closeWindow();
+      });
+    };
+  } else if (hook == "menu-close") {
+    // Skips the intro with the action key, as a player would, and closes the
+    // window once the menu has started its music.
+    ApplicationMain::readyHook = [] {
+      atFrame(3, [] { pressKey(SDLK_SPACE, SDL_SCANCODE_SPACE, true); });
+      atFrame(4, [] { pressKey(SDLK_SPACE, SDL_SCANCODE_SPACE, false); });
+      atFrame(8, [] {
+        bool menuMusic =
+            Main::audio && Main::audio->ambiance && Main::audio->ambiance == Main::audio->accueil;
+        std::printf("menu music %d playing %d\n", menuMusic, Mix_Playing(-1) > 0);
         closeWindow();
       });
     };

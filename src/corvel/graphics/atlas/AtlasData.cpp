@@ -146,14 +146,21 @@ std::shared_ptr<AtlasRegion> AtlasData::createRegion(const plinth::geom::Rectang
 void AtlasData::flush() {
   // Tiles submitted outside a render have nowhere to go; they are dropped.
   plinth::display::Graphics* target = _sceneSprite ? _sceneSprite->graphics.get() : nullptr;
+  // The graphics takes each list itself and gives back one it dropped at its
+  // last clear, so the records are neither copied nor written over.
   if (_dataIndex != 0) {
-    if (target) _tilesheet->drawTiles(*target, _data, false, _renderFlags, _dataIndex);
+    if (target) _tilesheet->handOverTiles(*target, _data, false, _renderFlags, _dataIndex);
     _dataIndex = 0;
   }
   if (_smoothDataIndex != 0) {
-    if (target) _tilesheet->drawTiles(*target, _smoothData, true, _renderFlags, _smoothDataIndex);
+    if (target) _tilesheet->handOverTiles(*target, _smoothData, true, _renderFlags, _smoothDataIndex);
     _smoothDataIndex = 0;
   }
+}
+
+void AtlasData::activate() {
+  // The switch rule without a reference count when this one already collects.
+  if (active.get() != this) set_active(std::static_pointer_cast<AtlasData>(shared_from_this()));
 }
 
 void AtlasData::writeRecord(int32_t tile, double x, double y, double a, double b, double c, double d,
@@ -183,14 +190,14 @@ void AtlasData::writeRecord(int32_t tile, double x, double y, double a, double b
 void AtlasData::prepareTileMatrix(int32_t tile, double x, double y, int32_t, double a, double b, double c,
                                   double d, double red, double green, double blue, double alpha,
                                   std::optional<bool> smooth) {
-  set_active(std::static_pointer_cast<AtlasData>(shared_from_this()));
+  activate();
   writeRecord(tile, x, y, a, b, c, d, red, green, blue, alpha, smooth);
 }
 
 void AtlasData::prepareTile(int32_t tile, double x, double y, int32_t, double scaleX, double scaleY,
                             double angle, double red, double green, double blue, double alpha,
                             std::optional<bool> smooth) {
-  set_active(std::static_pointer_cast<AtlasData>(shared_from_this()));
+  activate();
   double a = scaleX, b = 0, c = 0, d = scaleY;
   if (angle != 0) {
     // Keep this order of operations: tests compare the exact floats.

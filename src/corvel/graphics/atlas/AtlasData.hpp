@@ -120,6 +120,8 @@ class AtlasData : public rt::Object {
   AtlasData() = default;
 
  private:
+  // The switch rule with this atlas data.
+  void activate();
   void writeRecord(int32_t tile, double x, double y, double a, double b, double c, double d, double red,
                    double green, double blue, double alpha, std::optional<bool> smooth);
 };
