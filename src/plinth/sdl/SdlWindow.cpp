@@ -11,6 +11,7 @@
 #include "plinth/net/URLLoader.hpp"
 #include "plinth/sdl/EventHold.hpp"
 #include "plinth/sdl/SdlInput.hpp"
+#include "plinth/sdl/ShownSize.hpp"
 #include "plinth/sdl/StageRenderer.hpp"
 #include "plinth/utils/Timer.hpp"
 #include "rt/Error.hpp"
@@ -210,6 +211,11 @@ void SdlWindow::handleEvent(const SDL_Event& event) {
 void SdlWindow::followDrawnSize(display::Stage& stage) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  // Only the part of the drawing that falls inside the real window is seen.
+  if (auto shown = shownWindowSize(window_); shown && shown->width > 0 && shown->height > 0) {
+    w = std::min(w, shown->width);
+    h = std::min(h, shown->height);
+  }
   if (w == stage.stageWidth() && h == stage.stageHeight()) return;
   Lib::guard([&] { stage.resizeTo(w, h); });
 }
