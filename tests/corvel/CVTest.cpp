@@ -105,15 +105,15 @@ TEST_F(CVTest, ChoosePicksOneAndRefusesEmptyLists) {
 }
 
 TEST_F(CVTest, ShuffleDrawsOncePerStep) {
-  CV::set_randomSeed(11);
+  CV::set_randomSeed(42);
   std::vector<int> v{1, 2, 3, 4, 5};
   CV::shuffle(v);
-  // Draws 184877, 959744092, ... give j = 0, 1, 2, 0 for i = 4, 3, 2, 1.
-  EXPECT_EQ(v, (std::vector<int>{4, 3, 5, 2, 1}));
-  CV::set_randomSeed(11);
+  // Draws 705894, 1126542223, ... give j = 0, 2, 2, 0 for i = 4, 3, 2, 1.
+  EXPECT_EQ(v, (std::vector<int>{2, 5, 4, 3, 1}));
+  CV::set_randomSeed(42);
   for (int i = 0; i < 4; ++i) CV::random();
   int32_t afterFour = CV::_seed;
-  CV::set_randomSeed(11);
+  CV::set_randomSeed(42);
   CV::shuffle(v);
   EXPECT_EQ(CV::_seed, afterFour);
 }
@@ -244,11 +244,12 @@ TEST_F(CVTest, ColourConversions) {
     double h, s, v;
     int32_t out;
   };
-  // One hue in each of the six sectors, between its ends, so the fraction f shows.
+  // One hue in each of the six sectors, off its middle so that q and t differ
+  // (0.2085 and 0.7085 are 75 and 255 degrees once truncated).
   const HsvCase hsv[] = {
-      {0, 1, 1, 0xFF0000},     {1.0 / 3, 1, 1, 0x00FF00}, {1, 1, 1, 0xFF0000},     {-0.5, 1, 1, 0},
-      {0.125, 1, 1, 0xFFBF00}, {0.25, 1, 1, 0x7FFF00},    {0.375, 1, 1, 0x00FF3F}, {0.625, 1, 1, 0x003FFF},
-      {0.75, 1, 1, 0x7F00FF},  {0.875, 1, 1, 0xFF00BF},   {0.5, 1, 1, 0x00FFFF},   {0, 0.5, 0.5, 0x7F3F3F},
+      {0, 1, 1, 0xFF0000},      {1.0 / 3, 1, 1, 0x00FF00}, {1, 1, 1, 0xFF0000},     {-0.5, 1, 1, 0},
+      {0.125, 1, 1, 0xFFBF00},  {0.2085, 1, 1, 0xBFFF00},  {0.375, 1, 1, 0x00FF3F}, {0.625, 1, 1, 0x003FFF},
+      {0.7085, 1, 1, 0x3F00FF}, {0.875, 1, 1, 0xFF00BF},   {0.5, 1, 1, 0x00FFFF},   {0, 0.5, 0.5, 0x7F3F3F},
   };
   for (const HsvCase& c : hsv)
     EXPECT_EQ(CV::getColorHSV(c.h, c.s, c.v), c.out) << c.h << " " << c.s << " " << c.v;
@@ -259,6 +260,7 @@ TEST_F(CVTest, ColourConversions) {
   EXPECT_NEAR(CV::getColorHue(0xFF8040), 3840.0 / 191 / 360, 1e-12);
   EXPECT_NEAR(CV::getColorHue(0x40FF80), (3840.0 / 191 + 120) / 360, 1e-12);
   EXPECT_DOUBLE_EQ(CV::getColorSaturation(0xFF8040), 191.0 / 255);
+  EXPECT_DOUBLE_EQ(CV::getColorSaturation(0x804020), 0.75);
   EXPECT_DOUBLE_EQ(CV::getColorValue(0x408020), 128.0 / 255);
   EXPECT_DOUBLE_EQ(CV::getColorHue(0x00FF00), 1.0 / 3);
   EXPECT_EQ(CV::getColorHue(0x808080), 0);
