@@ -171,6 +171,53 @@ const std::vector<PairCase>& pairCases() {
          return P{grid10(w, 0, 0, {{0, 0}}), w.plain(-20, 0, 10, 10)};
        },
        false},
+      // The last tile a box reaches is the one under its last pixel (right edge - 1),
+      // on both axes; the first is the one under its first pixel, truncated.
+      {"G-M box ending on a column edge",
+       [](MaskWorld& w) {
+         return P{grid10(w, 0, 0, {{1, 0}}), w.plain(0, 0, 10, 10)};
+       },
+       false},
+      {"G-M box one pixel into the next column",
+       [](MaskWorld& w) {
+         return P{grid10(w, 0, 0, {{1, 0}}), w.plain(1, 0, 10, 10)};
+       },
+       true},
+      {"G-M box ending on a row edge",
+       [](MaskWorld& w) {
+         return P{grid10(w, 0, 0, {{0, 1}}), w.plain(0, 0, 10, 10)};
+       },
+       false},
+      {"G-M box one pixel into the next row",
+       [](MaskWorld& w) {
+         return P{grid10(w, 0, 0, {{0, 1}}), w.plain(0, 1, 10, 10)};
+       },
+       true},
+      {"G-M box starting late in the last column",
+       [](MaskWorld& w) {
+         return P{grid10(w, 0, 0, {{2, 0}}), w.plain(29.5, 0, 10, 10)};
+       },
+       true},
+      {"G-M box starting late in the last row",
+       [](MaskWorld& w) {
+         return P{grid10(w, 0, 0, {{0, 2}}), w.plain(0, 29.5, 10, 10)};
+       },
+       true},
+      {"G-M box origin is subtracted",
+       [](MaskWorld& w) {
+         return P{grid10(w, 0, 0, {{1, 1}}), w.plain(15, 15, 10, 10, 5, 5)};
+       },
+       true},
+      {"G-H box ending on a column edge",
+       [](MaskWorld& w) {
+         return P{grid10(w, 0, 0, {{1, 0}}), w.at(0, 0, std::make_shared<Hitbox>(10, 10))};
+       },
+       false},
+      {"G-H box ending on a row edge",
+       [](MaskWorld& w) {
+         return P{grid10(w, 0, 0, {{0, 1}}), w.at(0, 0, std::make_shared<Hitbox>(10, 10))};
+       },
+       false},
       // A box's own offset counts with the opposite sign in the grid's test.
       {"G-H offset box, tile 1",
        [](MaskWorld& w) {
@@ -207,6 +254,35 @@ const std::vector<PairCase>& pairCases() {
          a->setTile(3, 3);
          auto b = w.at(14, 14, std::make_shared<Grid>(16, 16, 8, 8));
          b->setTile(1, 1);
+         return P{a, b};
+       },
+       false},
+      // The walk steps by the smaller tile, so a small tile inside a large one is seen.
+      {"G-G small tile inside a large one",
+       [](MaskWorld& w) {
+         auto a = w.at(0, 0, std::make_shared<Grid>(24, 24, 4, 4));
+         a->setTile(1, 0);
+         auto b = w.at(0, 0, std::make_shared<Grid>(24, 24, 12, 12));
+         b->setTile(0, 0);
+         return P{a, b};
+       },
+       true},
+      // Tiles that only meet at an edge: the far corner of a step is one pixel short of it.
+      {"G-G tiles meeting at a row edge",
+       [](MaskWorld& w) {
+         auto a = w.at(0, 0, std::make_shared<Grid>(16, 16, 4, 4));
+         a->setTile(0, 0);
+         auto b = w.at(0, -4, std::make_shared<Grid>(16, 16, 8, 8));
+         b->setTile(0, 1);
+         return P{a, b};
+       },
+       false},
+      {"G-G tiles meeting at a column edge",
+       [](MaskWorld& w) {
+         auto a = w.at(0, 0, std::make_shared<Grid>(16, 16, 4, 4));
+         a->setTile(0, 0);
+         auto b = w.at(-4, 0, std::make_shared<Grid>(16, 16, 8, 8));
+         b->setTile(1, 0);
          return P{a, b};
        },
        false},
