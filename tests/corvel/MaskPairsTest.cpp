@@ -367,6 +367,34 @@ const std::vector<PairCase>& pairCases() {
          return P{pixels(w, 0, 0, bitmap), pixels(w, 3, 3)};
        },
        true},
+      // A second mask transparent but for its pixel (1, 0), placed at (2, 3): that pixel
+      // lies on (3, 3) of the first, so each mask must read the other at the right place.
+      {"X-X one pixel of an otherwise clear mask",
+       [](MaskWorld& w) {
+         auto clear = std::make_shared<plinth::display::BitmapData>(4, 4, true, 0);
+         clear->setPixel32(1, 0, 0xFFFFFFFF);
+         return P{pixels(w, 0, 0), pixels(w, 2, 3, clear)};
+       },
+       true},
+      {"X-X that pixel over a clear one",
+       [](MaskWorld& w) {
+         auto holed = testing::opaqueBitmap(4, 4);
+         holed->setPixel32(3, 3, 0);
+         auto clear = std::make_shared<plinth::display::BitmapData>(4, 4, true, 0);
+         clear->setPixel32(1, 0, 0xFFFFFFFF);
+         return P{pixels(w, 0, 0, holed), pixels(w, 2, 3, clear)};
+       },
+       false},
+      // Offsets and sizes that differ on each axis: a 2 × 4 mask offset by (1, -2) on an
+      // entity at (2, 0) has its one solid pixel (0, 3) at (3, 1), inside a 4 × 2 mask at (0, 0).
+      {"X-X offsets and sizes differ by axis",
+       [](MaskWorld& w) {
+         auto tall = std::make_shared<plinth::display::BitmapData>(2, 4, true, 0);
+         tall->setPixel32(0, 3, 0xFFFFFFFF);
+         return P{pixels(w, 0, 0, testing::opaqueBitmap(4, 2)),
+                  w.at(2, 0, std::make_shared<Pixelmask>(tall, 1, -2))};
+       },
+       true},
       // A list collides through its members, not through their union.
       {"L-H in the gap of the union",
        [](MaskWorld& w) {
