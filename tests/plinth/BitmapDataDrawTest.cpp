@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "plinth/display/Bitmap.hpp"
 #include "plinth/display/BitmapData.hpp"
 #include "plinth/display/BlendMode.hpp"
@@ -182,6 +184,46 @@ TEST(BitmapDataDraw, DrawsABitmapsDataAndASpritesVectors) {
   target.draw(sprite);
   EXPECT_EQ(target.getPixel32(3, 6), 0xFF0000FFu);
   EXPECT_EQ(target.getPixel32(7, 7), 0xFF00FF00u);  // past the line's end
+}
+
+// Shapes on whole pixels, each wider than tall, checked at pixels well inside
+// and well outside, where anti-aliasing plays no part.
+TEST(BitmapDataDraw, VectorShapesKeepTheirOwnWidthAndHeight) {
+  struct Case {
+    const char* name;
+    std::function<void(plinth::display::Graphics&)> shape;
+    std::vector<std::pair<int32_t, int32_t>> inside, outside;
+  };
+  const std::vector<Case> cases = {
+      {"rectangle 6 × 2 at (1, 1)",
+       [](auto& g) { g.drawRect(1, 1, 6, 2); },
+       {{6, 2}, {1, 1}},
+       {{2, 4}, {7, 1}}},
+      {"ellipse in 8 × 4 at (0, 0)",
+       [](auto& g) { g.drawEllipse(0, 0, 8, 4); },
+       {{4, 2}, {1, 2}},
+       {{4, 5}, {4, 6}}},
+      // From (0, 0) to (10, 0) through the control point (5, 10): the curve dips to y = 5 halfway
+      // and stays at y = 4.8 or lower on the screen across column 5.
+      {"curve below its chord",
+       [](auto& g) {
+         g.moveTo(0, 0);
+         g.curveTo(5, 10, 10, 0);
+       },
+       {{5, 3}, {5, 1}},
+       {{5, 6}, {1, 4}}},
+  };
+  for (const Case& c : cases) {
+    plinth::display::Sprite sprite;
+    sprite.graphics->beginFill(0xFF0000, 1);
+    c.shape(*sprite.graphics);
+    sprite.graphics->endFill();
+    BitmapData target(12, 8, true, 0);
+    target.draw(sprite);
+    for (auto [x, y] : c.inside)
+      EXPECT_EQ(target.getPixel32(x, y), 0xFFFF0000u) << c.name << " " << x << "," << y;
+    for (auto [x, y] : c.outside) EXPECT_EQ(target.getPixel32(x, y), 0u) << c.name << " " << x << "," << y;
+  }
 }
 
 TEST(BitmapDataDraw, DrawsATextFieldsGlyphs) {
