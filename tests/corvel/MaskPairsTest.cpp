@@ -337,6 +337,28 @@ const std::vector<PairCase>& pairCases() {
          return P{w.circle(4, -3, -3.5), sloped16(w, TileType::TopRight)};
        },
        true},
+      // Centre below the line of a TopRight tile, but the whole slope segment inside the circle.
+      {"C-S slope segment inside the circle",
+       [](MaskWorld& w) {
+         return P{w.circle(20, 4, 12), sloped16(w, TileType::TopRight)};
+       },
+       true},
+      // Boxes wider than tall: a circle 10 below a 20 × 4 box's centre is beyond its half height + radius.
+      {"C-H below a flat box",
+       [](MaskWorld& w) {
+         return P{w.circle(5, 10, 12), w.at(0, 0, std::make_shared<Hitbox>(20, 4))};
+       },
+       false},
+      {"C-M below a flat entity box",
+       [](MaskWorld& w) {
+         return P{w.circle(5, 10, 12), w.plain(0, 0, 20, 4)};
+       },
+       false},
+      {"C-H touching a flat box",
+       [](MaskWorld& w) {
+         return P{w.circle(5, 10, 9), w.at(0, 0, std::make_shared<Hitbox>(20, 4))};
+       },
+       true},
       // Pixel masks: only opaque pixels at the same place.
       {"X-X corner pixels meet",
        [](MaskWorld& w) {
