@@ -150,6 +150,21 @@ const std::vector<PairCase>& pairCases() {
        },
        false},
       // The grid walk leaves out a tile the circle only touches.
+      // Tiles wider than tall: row 3 of 10 × 5 tiles starts at y = 15.
+      {"P-G flat tiles, the square inside row 3",
+       [](MaskWorld& w) {
+         auto g = w.at(0, 0, std::make_shared<Grid>(30, 30, 10, 5));
+         g->setTile(0, 3);
+         return P{w.square(2, 16, 3), g};
+       },
+       true},
+      {"P-G flat tiles, the square inside row 2",
+       [](MaskWorld& w) {
+         auto g = w.at(0, 0, std::make_shared<Grid>(30, 30, 10, 5));
+         g->setTile(0, 3);
+         return P{w.square(2, 11, 3), g};
+       },
+       false},
       {"C-G touching tile",
        [](MaskWorld& w) {
          return P{w.circle(5, -5, 5), grid10(w, 0, 0, {{0, 0}})};
