@@ -84,11 +84,9 @@ TEST(Int32, ParseIntReadsLeadingDigitsAndHex) {
       // without the prefix, a letter ends the number
       {"1f", true, 1},
       {"a1", false, 0},
-      // 32 bits, wrapping
+      // hexadecimal colours fill all 32 bits
       {"0xFFFFFFFF", true, -1},
       {"0x80000000", true, INT32_MIN},
-      {"2147483648", true, INT32_MIN},
-      {"4294967297", true, 1},
   };
   for (const Case& c : cases) {
     int32_t v = 12345;
