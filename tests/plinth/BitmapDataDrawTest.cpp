@@ -187,7 +187,7 @@ TEST(BitmapDataDraw, DrawsABitmapsDataAndASpritesVectors) {
 }
 
 // Shapes on whole pixels, each wider than tall, checked at pixels well inside
-// and well outside, where anti-aliasing plays no part.
+// and well outside, where anti-aliasing does not reach.
 TEST(BitmapDataDraw, VectorShapesKeepTheirOwnWidthAndHeight) {
   struct Case {
     const char* name;
