@@ -44,6 +44,11 @@ SDL_Renderer* openRenderer(SDL_Window* window, int flags) {
   // SDL_RENDER_DRIVER, when set, picks the driver; vsync only smooths
   // presentation, the frame pacer keeps the rate either way.
   Uint32 vsync = (flags & Lib::VSYNC) ? SDL_RENDERER_PRESENTVSYNC : 0;
+  // The software renderer draws into the window's surface, which SDL would
+  // otherwise show through a second, GL renderer: a whole extra pass (and a
+  // software GL's threads and memory where there is no GPU) for each frame.
+  // Default priority: the environment still decides.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, vsync)) return r;
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
