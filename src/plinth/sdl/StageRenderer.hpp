@@ -7,6 +7,7 @@
 // source's version changes, and dropped once the source is disposed or gone.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Color;
 struct SDL_Rect;
+struct SDL_FRect;
 
 namespace plinth::display {
 class Bitmap;
@@ -55,6 +57,8 @@ class StageRenderer {
     std::weak_ptr<const display::BitmapData> source;
     SDL_Texture* texture = nullptr;
     uint32_t version = 0;
+    // Every pixel is this opaque colour (ARGB), so tiles of it can be filled.
+    std::optional<uint32_t> opaqueColour;
   };
   struct ShapeTexture {
     SDL_Texture* texture = nullptr;
@@ -75,7 +79,15 @@ class StageRenderer {
   void drawBitmap(const display::Bitmap& bitmap, const geom::Matrix& m, double alpha);
   void drawText(const text::TextField& field, const geom::Matrix& m, double alpha);
   bool copyTile(SDL_Texture* texture, const geom::Matrix& t, SDL_Color color, const SDL_Rect& src, double u0,
-                double v0);
+                double v0, std::optional<uint32_t> opaqueColour = std::nullopt);
+  // Draw a tile of one opaque colour as the copy would: unturned as a fill,
+  // turned and opaque from a one-texel texture of the tinted colour (false
+  // when the copy must be made after all).
+  void fillTile(const SDL_FRect& dst, SDL_Color color, uint32_t texel);
+  bool turnFlatTile(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_Color color,
+                    uint32_t texel);
+  // Whether the quad of (u0, v0)–(u1, v1) under t lies wholly off the target.
+  bool outsideTarget(const geom::Matrix& t, double u0, double v0, double u1, double v1) const;
   void drawTiles(const display::Graphics::DrawTiles& batch, const geom::Matrix& m, double alpha);
   // The texture of the bitmap's current pixels; none for an empty bitmap.
   SDL_Texture* textureOf(const std::shared_ptr<display::BitmapData>& bitmap);
@@ -88,6 +100,9 @@ class StageRenderer {
   std::unordered_map<const display::BitmapData*, BitmapTexture> bitmaps_;
   std::unordered_map<const display::Graphics*, GraphicsTextures> shapes_;
   std::unordered_map<const text::TextField*, TextTexture> texts_;
+  // The one-texel texture of turnFlatTile and the colour it holds.
+  SDL_Texture* flat_ = nullptr;
+  uint32_t flatColour_ = 0;
 };
 
 }  // namespace plinth::sdl
