@@ -52,12 +52,14 @@ done
 
 export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$store
 export SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-software}
+# Seconds: menu start to its measure, the measure, run start to its measure, the measure.
+timing=(15 5 2.5 6)
 echo "# renderer $SDL_RENDER_DRIVER, display $display, $reps repetitions"
 
 for i in $(seq 1 "$reps"); do
   for p in "${!programs[@]}"; do
     rm -rf "${store:?}"/*
-    line=$("${programs[$p]}" 2> >(sed -n "s|^# |# ${programs[$p]} run $i: |p" >&2) | grep '^first_frame_ms=' || true)
+    line=$("${programs[$p]}" "${timing[@]}" 2> >(sed -n "s|^# |# ${programs[$p]} run $i: |p" >&2) | grep '^first_frame_ms=' || true)
     [[ -n $line ]] || { echo "${programs[$p]} failed" >&2; exit 1; }
     echo "# ${programs[$p]} run $i: $line"
     echo "$p $line" >>"$results"

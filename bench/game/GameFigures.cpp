@@ -109,6 +109,10 @@ struct Recorder {
   std::vector<Frame> frames;
   double firstFrameMs = -1;
   double firstFrameFromMainMs = -1;
+  double firstFrameMainCpuMs = -1;  // the main thread's CPU up to the first frame
+  double firstFrameProcessCpuMs = -1;
+  double firstFrameMainSysMs = -1;
+  long firstFrameMinorFaults = 0;
   Nanos mainEntered = 0;
   double mainEnteredMs = 0;
 };
@@ -162,8 +166,10 @@ void quit() {
   SDL_PushEvent(&e);
 }
 
-// The scripted session: waits for the menu, measures it, starts a run and
-// measures it, then closes the window. Steps are checked once a frame.
+// The scripted session: waits for the menu, measures its first seconds
+// (platforms fading in) and then its steady state (every menu platform
+// wandering at full opacity: the fades end at most 13.5 s in), starts a run
+// and measures it, then closes the window. Steps are checked once a frame.
 class Script {
  public:
   Script(double menuSettle, double menuSeconds, double runSettle, double runSeconds)
@@ -173,10 +179,21 @@ class Script {
     const Nanos t = now();
     switch (step_) {
       case Step::WaitMenu:
-        if (layout() == "accueil") next(Step::MenuSettle, t);
+        if (layout() == "accueil") {
+          menuStart_ = t;
+          next(Step::MenuEntry, t);
+          entryCpu_ = processCpuSeconds();
+        }
+        break;
+      case Step::MenuEntry:
+        // While the menu's platforms fade in.
+        if (seconds(t) >= kMenuEntrySeconds) {
+          menuEntryCpuPct_ = (processCpuSeconds() - entryCpu_) / seconds(t) * 100;
+          next(Step::MenuSettle, t);
+        }
         break;
       case Step::MenuSettle:
-        if (seconds(t) >= menuSettle_) {
+        if (static_cast<double>(t - menuStart_) / 1e9 >= menuSettle_) {
           menuCpu_ = processCpuSeconds();
           PHASE_BEGIN();
           next(Step::Menu, t);
@@ -221,12 +238,14 @@ class Script {
 
   bool done() const { return step_ == Step::Done; }
   double menuCpuPct() const { return menuCpuPct_; }
+  double menuEntryCpuPct() const { return menuEntryCpuPct_; }
   double rssMb() const { return rssMb_; }
   size_t firstRunFrame() const { return firstRunFrame_; }
   size_t lastRunFrame() const { return lastRunFrame_; }
 
  private:
-  enum class Step { WaitMenu, MenuSettle, Menu, Release, WaitRun, RunSettle, Run, Done };
+  enum class Step { WaitMenu, MenuEntry, MenuSettle, Menu, Release, WaitRun, RunSettle, Run, Done };
+  static constexpr double kMenuEntrySeconds = 5;
 
   void next(Step step, Nanos t) {
     step_ = step;
@@ -241,6 +260,9 @@ class Script {
   double menuSettle_, menuSeconds_, runSettle_, runSeconds_;
   Step step_ = Step::WaitMenu;
   Nanos since_ = 0;
+  Nanos menuStart_ = 0;
+  double entryCpu_ = 0;
+  double menuEntryCpuPct_ = 0;
   double menuCpu_ = 0;
   double menuCpuPct_ = 0;
   double rssMb_ = 0;
@@ -271,6 +293,12 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   if (r.frames.empty()) {
     r.firstFrameMs = msSinceProcessStart();
     r.firstFrameFromMainMs = static_cast<double>(end - r.mainEntered) / 1e6;
+    r.firstFrameMainCpuMs = static_cast<double>(cpu) / 1e6;
+    rusage self{};
+    getrusage(RUSAGE_THREAD, &self);
+    r.firstFrameMainSysMs = static_cast<double>(self.ru_stime.tv_sec) * 1000 + self.ru_stime.tv_usec / 1000.0;
+    r.firstFrameMinorFaults = self.ru_minflt;
+    r.firstFrameProcessCpuMs = processCpuSeconds() * 1000;
   }
   r.frames.push_back(Frame{end, r.sleptSincePresent, cpu - r.lastThreadCpu});
   r.sleptSincePresent = 0;
@@ -289,6 +317,8 @@ extern "C" void SDL_Delay(Uint32 ms) {
 }
 
 // Usage: brimvex_game_figures [menu_settle_s menu_s run_settle_s run_s]
+//        (seconds from the menu's start to its measure, of that measure, from
+//        the run's start to its measure, of that measure: 15 5 2.5 6)
 //        brimvex_game_figures --first-frame   (ends after the first frame, for profiles of the start-up)
 int main(int argc, char** argv) {
   Recorder& r = recorder();
@@ -299,10 +329,13 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--first-frame") {
     plinth::Lib::setFrameLimit(1);
     ApplicationMain::run();
-    std::printf("first_frame_ms=%.0f\n", r.firstFrameMs);
+    std::printf(
+        "first_frame_ms=%.0f main_thread_cpu_ms=%.0f (system %.0f, %ld page faults) process_cpu_ms=%.0f\n",
+        r.firstFrameMs, r.firstFrameMainCpuMs, r.firstFrameMainSysMs, r.firstFrameMinorFaults,
+        r.firstFrameProcessCpuMs);
     return 0;
   }
-  script() = std::make_unique<Script>(argOr(argc, argv, 1, 4.0), argOr(argc, argv, 2, 5.0),
+  script() = std::make_unique<Script>(argOr(argc, argv, 1, 15.0), argOr(argc, argv, 2, 5.0),
                                       argOr(argc, argv, 3, 2.5), argOr(argc, argv, 4, 6.0));
   ApplicationMain::readyHook = [] {
     // Fixed seeds, so that every measured run lays out the same platforms.
@@ -329,8 +362,11 @@ int main(int argc, char** argv) {
       static_cast<double>(r.frames[s.lastRunFrame() - 1].end - r.frames[first].end) / 1e9;
   const double fps = runSeconds > 0 ? static_cast<double>(busy.size()) / runSeconds : 0;
 
-  std::fprintf(stderr, "# main_entered_ms=%.0f first_frame_from_main_ms=%.1f\n", r.mainEnteredMs,
-               r.firstFrameFromMainMs);
+  std::fprintf(stderr,
+               "# main_entered_ms=%.0f first_frame_from_main_ms=%.1f first_frame_cpu_ms main_thread=%.0f "
+               "process=%.0f\n",
+               r.mainEnteredMs, r.firstFrameFromMainMs, r.firstFrameMainCpuMs, r.firstFrameProcessCpuMs);
+  std::fprintf(stderr, "# menu_entry_cpu_pct=%.1f\n", s.menuEntryCpuPct());
   std::fprintf(stderr, "# run_frames=%zu run_main_thread_cpu_ms_median=%.2f\n", busy.size(),
                percentile(cpu, 0.5));
   std::printf(
