@@ -53,7 +53,7 @@ done
 export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$store
 export SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-software}
 # Seconds: menu start to its measure, the measure, run start to its measure, the measure.
-timing=(15 5 2.5 6)
+timing=(15 5 2.5 20)
 echo "# renderer $SDL_RENDER_DRIVER, display $display, $reps repetitions"
 
 for i in $(seq 1 "$reps"); do

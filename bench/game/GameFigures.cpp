@@ -223,7 +223,9 @@ class Script {
         }
         break;
       case Step::Run:
-        if (seconds(t) >= runSeconds_) {
+        // Until the time is up or the run, game over included, has given way to the menu.
+        if (seconds(t) >= runSeconds_ || layout() != "game") {
+          runSecondsMeasured_ = seconds(t);
           lastRunFrame_ = recorder().frames.size();
           PHASE_END("run");
           rssMb_ = statusKb("VmRSS") / 1024;
@@ -242,6 +244,7 @@ class Script {
   double rssMb() const { return rssMb_; }
   size_t firstRunFrame() const { return firstRunFrame_; }
   size_t lastRunFrame() const { return lastRunFrame_; }
+  double runSecondsMeasured() const { return runSecondsMeasured_; }
 
  private:
   enum class Step { WaitMenu, MenuEntry, MenuSettle, Menu, Release, WaitRun, RunSettle, Run, Done };
@@ -268,6 +271,7 @@ class Script {
   double rssMb_ = 0;
   size_t firstRunFrame_ = 0;
   size_t lastRunFrame_ = 0;
+  double runSecondsMeasured_ = 0;
 };
 
 std::unique_ptr<Script>& script() {
@@ -318,7 +322,7 @@ extern "C" void SDL_Delay(Uint32 ms) {
 
 // Usage: brimvex_game_figures [menu_settle_s menu_s run_settle_s run_s]
 //        (seconds from the menu's start to its measure, of that measure, from
-//        the run's start to its measure, of that measure: 15 5 2.5 6)
+//        the run's start to its measure, of that measure at most: 15 5 2.5 20)
 //        brimvex_game_figures --first-frame   (ends after the first frame, for profiles of the start-up)
 int main(int argc, char** argv) {
   Recorder& r = recorder();
@@ -336,7 +340,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   script() = std::make_unique<Script>(argOr(argc, argv, 1, 15.0), argOr(argc, argv, 2, 5.0),
-                                      argOr(argc, argv, 3, 2.5), argOr(argc, argv, 4, 6.0));
+                                      argOr(argc, argv, 3, 2.5), argOr(argc, argv, 4, 20.0));
   ApplicationMain::readyHook = [] {
     // Fixed seeds, so that every measured run lays out the same platforms.
     rt::StdRandom::seed(12345);
@@ -367,6 +371,7 @@ int main(int argc, char** argv) {
                "process=%.0f\n",
                r.mainEnteredMs, r.firstFrameFromMainMs, r.firstFrameMainCpuMs, r.firstFrameProcessCpuMs);
   std::fprintf(stderr, "# menu_entry_cpu_pct=%.1f\n", s.menuEntryCpuPct());
+  std::fprintf(stderr, "# run_seconds=%.1f\n", s.runSecondsMeasured());
   std::fprintf(stderr, "# run_frames=%zu run_main_thread_cpu_ms_median=%.2f\n", busy.size(),
                percentile(cpu, 0.5));
   std::printf(
