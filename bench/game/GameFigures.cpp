@@ -334,9 +334,10 @@ int main(int argc, char** argv) {
     plinth::Lib::setFrameLimit(1);
     ApplicationMain::run();
     std::printf(
-        "first_frame_ms=%.0f main_thread_cpu_ms=%.0f (system %.0f, %ld page faults) process_cpu_ms=%.0f\n",
-        r.firstFrameMs, r.firstFrameMainCpuMs, r.firstFrameMainSysMs, r.firstFrameMinorFaults,
-        r.firstFrameProcessCpuMs);
+        "first_frame_ms=%.0f main_entered_ms=%.0f main_thread_cpu_ms=%.0f (system %.0f, %ld page faults) "
+        "process_cpu_ms=%.0f\n",
+        r.firstFrameMs, r.mainEnteredMs, r.firstFrameMainCpuMs, r.firstFrameMainSysMs,
+        r.firstFrameMinorFaults, r.firstFrameProcessCpuMs);
     return 0;
   }
   script() = std::make_unique<Script>(argOr(argc, argv, 1, 15.0), argOr(argc, argv, 2, 5.0),
