@@ -499,6 +499,7 @@ void StageRenderer::fillTile(const SDL_FRect& dst, SDL_Color color, uint32_t tex
 // their edges: they keep the plain copy.
 bool StageRenderer::turnFlatTile(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_Color color,
                                  uint32_t texel) {
+  if (!software()) return false;
   SDL_ScaleMode mode;
   if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeNearest) return false;
   const uint32_t tinted = tint(texel, color);
@@ -516,6 +517,14 @@ bool StageRenderer::turnFlatTile(SDL_Texture* texture, const SDL_FRect& dst, dou
   SDL_FPoint pivot{0, 0};
   SDL_RenderCopyExF(renderer_, flat_, nullptr, &dst, angle, &pivot, SDL_FLIP_NONE);
   return true;
+}
+
+bool StageRenderer::software() {
+  if (software_ < 0) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) ? 1 : 0;
+  }
+  return software_ == 1;
 }
 
 }  // namespace plinth::sdl

@@ -86,6 +86,9 @@ class StageRenderer {
   void fillTile(const SDL_FRect& dst, SDL_Color color, uint32_t texel);
   bool turnFlatTile(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_Color color,
                     uint32_t texel);
+  // Whether the renderer draws on the CPU, where a turned copy's cost is its
+  // turned box (a GPU takes the plain copy as cheaply, without texture updates).
+  bool software();
   // Whether the quad of (u0, v0)–(u1, v1) under t lies wholly off the target.
   bool outsideTarget(const geom::Matrix& t, double u0, double v0, double u1, double v1) const;
   void drawTiles(const display::Graphics::DrawTiles& batch, const geom::Matrix& m, double alpha);
@@ -103,6 +106,8 @@ class StageRenderer {
   // The one-texel texture of turnFlatTile and the colour it holds.
   SDL_Texture* flat_ = nullptr;
   uint32_t flatColour_ = 0;
+  // Whether the renderer draws on the CPU (-1: not asked yet).
+  int software_ = -1;
 };
 
 }  // namespace plinth::sdl
