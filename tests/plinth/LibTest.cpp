@@ -1,13 +1,23 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "plinth/Lib.hpp"
 #include "plinth/display/LoaderInfo.hpp"
 #include "plinth/sdl/SdlWindow.hpp"
+#include "plinth/sdl/ShownSize.hpp"
 #include "rt/Error.hpp"
 
 using plinth::Lib;
@@ -200,6 +210,100 @@ TEST_F(LibTest, TheStageKeepsTheDrawnSizeWhateverWindowEventsClaim) {
   EXPECT_EQ(heard, (std::vector<std::string>{"frame 3", "700x10", "frame 5", "1x1"}));
   EXPECT_EQ(Lib::stage()->stageWidth(), 1);
   EXPECT_EQ(Lib::stage()->stageHeight(), 1);
+}
+
+// An X server of its own with no window manager, 1280 x 800, for as long as
+// the object lives; unavailable where the machine has no Xvfb.
+class BareXServer {
+ public:
+  BareXServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    // The server writes its display number once it listens, then a newline.
+    std::string number;
+    char c = 0;
+    while (pid_ > 0) {
+      ssize_t n = read(fds[0], &c, 1);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0 || c == '\n') break;
+      number += c;
+    }
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~BareXServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// Sets an environment variable for the object's life.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Without a window manager, SDL takes a full-screen switch as done and reports
+// the screen's size for the window and the renderer while the X window keeps
+// its size: the stage keeps the size that is seen.
+TEST_F(LibTest, FullScreenThatTheWindowSystemIgnoresLeavesTheStageTheShownSize) {
+  BareXServer server;
+  if (server.display().empty()) GTEST_SKIP() << "no Xvfb on this machine";
+  ScopedEnv display("DISPLAY", server.display());
+  ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+  int sdlWidth = 0, shownWidth = 0, stageWidth = 0, stageHeight = 0;
+#if defined(__SANITIZE_ADDRESS__)
+  // The X client library keeps a little memory for good once it has talked
+  // to a server.
+  __lsan::ScopedDisabler xlibKeepsSomeMemory;
+#endif
+  Lib::setFrameLimit(20);
+  Lib::create(
+      [&] {
+        onFrames([&](int n) {
+          SDL_Window* w = SdlWindow::current()->window();
+          if (n == 2) Lib::stage()->setDisplayState(StageDisplayState::FULL_SCREEN);
+          if (n == 18) {
+            SDL_GetWindowSize(w, &sdlWidth, nullptr);
+            shownWidth = plinth::sdl::shownWindowSize(w).value_or(plinth::sdl::WindowSize{}).width;
+            stageWidth = Lib::stage()->stageWidth();
+            stageHeight = Lib::stage()->stageHeight();
+          }
+        });
+      },
+      1200, 700, 60, 0xFFFFFF, Lib::RESIZABLE);
+  EXPECT_EQ(sdlWidth, 1280);  // what SDL believes
+  EXPECT_EQ(shownWidth, 1200);
+  EXPECT_EQ(stageWidth, 1200);
+  EXPECT_EQ(stageHeight, 700);
 }
 
 TEST_F(LibTest, DisplayStateSwitchesFullScreen) {

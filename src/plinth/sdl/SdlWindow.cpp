@@ -11,6 +11,7 @@
 #include "plinth/net/URLLoader.hpp"
 #include "plinth/sdl/EventHold.hpp"
 #include "plinth/sdl/SdlInput.hpp"
+#include "plinth/sdl/ShownSize.hpp"
 #include "plinth/sdl/StageRenderer.hpp"
 #include "plinth/utils/Timer.hpp"
 #include "rt/Error.hpp"
@@ -48,6 +49,11 @@ SDL_Renderer* openRenderer(SDL_Window* window, int flags) {
   // the draws of a frame reach the GPU together whatever the driver.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   Uint32 vsync = (flags & Lib::VSYNC) ? SDL_RENDERER_PRESENTVSYNC : 0;
+  // The software renderer draws into the window's surface, which SDL would
+  // otherwise show through a second, GL renderer: a whole extra pass (and a
+  // software GL's threads and memory where there is no GPU) for each frame.
+  // Default priority: the environment still decides.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, vsync)) return r;
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
@@ -214,6 +220,11 @@ void SdlWindow::handleEvent(const SDL_Event& event) {
 void SdlWindow::followDrawnSize(display::Stage& stage) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  // Only the part of the drawing that falls inside the real window is seen.
+  if (auto shown = shownWindowSize(window_); shown && shown->width > 0 && shown->height > 0) {
+    w = std::min(w, shown->width);
+    h = std::min(h, shown->height);
+  }
   if (w == stage.stageWidth() && h == stage.stageHeight()) return;
   Lib::guard([&] { stage.resizeTo(w, h); });
 }

@@ -44,7 +44,8 @@ class SdlWindow {
 
  private:
   void applyDisplayState(display::StageDisplayState state);
-  // Resizes the stage to the renderer's output size when they differ.
+  // Resizes the stage to the size drawn and seen (the renderer's output size,
+  // within the window system's own size of the window) when they differ.
   void followDrawnSize(display::Stage& stage);
   void setFocused(display::Stage& stage, bool focused);
 
