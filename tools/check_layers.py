@@ -45,6 +45,7 @@ PLATFORM_USERS = (
     "tests/plinth/LibTest.cpp",
     "tests/plinth/SdlInputTest.cpp",
     "tests/plinth/StageRendererTest.cpp",
+    "tests/plinth/StageRendererShortcutTest.cpp",
     "tests/corvel/InputSdlTest.cpp",
     "bench/",
 )
