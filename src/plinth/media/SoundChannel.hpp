@@ -19,6 +19,12 @@ class Sound;
 
 class SoundChannel : public events::EventDispatcher {
   RT_CLASS
+ private:
+  // Only start() can name it: a channel exists only once it plays.
+  struct Key {
+    explicit Key() = default;
+  };
+
  public:
   ~SoundChannel() override;
 
@@ -55,8 +61,7 @@ class SoundChannel : public events::EventDispatcher {
   // (the sound is releasing them).
   static void haltAllOf(const Sound& sound);
 
-  // Use start().
-  SoundChannel() = default;
+  explicit SoundChannel(Key) {}
 
  private:
   bool begin(double startTime);
