@@ -3,6 +3,7 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -228,10 +229,18 @@ class BareXServer {
       _exit(127);
     }
     close(fds[1]);
-    // The server writes its display number once it listens, then a newline.
+    // The server writes its display number once it listens, then a newline;
+    // a server that says nothing within ten seconds counts as missing.
     std::string number;
     char c = 0;
+    pollfd answer{fds[0], POLLIN, 0};
     while (pid_ > 0) {
+      int ready = poll(&answer, 1, 10000);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) {
+        number.clear();
+        break;
+      }
       ssize_t n = read(fds[0], &c, 1);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0 || c == '\n') break;
