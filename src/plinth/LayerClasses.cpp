@@ -19,22 +19,25 @@ namespace {
 void resetKitState() {
   // A playing channel keeps its sound's listeners (and what they hold) alive.
   media::SoundChannel::stopAll();
+  // Callbacks a test installed may point into it: dropped before anything
+  // they could be called from goes.
+  Lib::setClock(nullptr);
+  Lib::setURLOpener(nullptr);
+  system::System::setMemorySource(nullptr);
+  display::Stage::shouldRotateInterface = nullptr;
+  ui::Mouse::onVisibilityChange = nullptr;
+  ui::Mouse::show();
   // The stage lets go of its children before it goes.
   Lib::reset();
   LibState::get() = LibState();
-  Lib::setURLOpener(nullptr);
   Assets::reset();
   text::Font::clearRegistry();
-  net::SharedObject::resetForTesting();
+  net::SharedObject::forgetOpenObjects();
   net::URLLoader::setTransport(nullptr);
   Capabilities::setScreenDPI(std::nullopt);
-  system::System::setMemorySource(nullptr);
   ui::Multitouch::supportsTouchEvents = false;
   ui::Multitouch::inputMode = ui::MultitouchInputMode::NONE;
   ui::Multitouch::maxTouchPoints = 0;
-  ui::Mouse::onVisibilityChange = nullptr;
-  ui::Mouse::show();
-  display::Stage::shouldRotateInterface = nullptr;
 }
 }  // namespace
 

@@ -13,7 +13,6 @@ using masks::TileType;
 
 class SlopedGridTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing::resetEngineState(); }
 };
 
 TEST_F(SlopedGridTest, ShorthandsStorePixelsAndOtherKindsTileHeights) {
