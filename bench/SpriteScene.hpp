@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -163,6 +164,37 @@ class Figures {
   }
   std::vector<double> frame_, cpu_;
 };
+
+using Clock = std::chrono::steady_clock;
+
+inline double nanosSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
+
+// Frames are callables taking the CPU part of the frame by reference and
+// giving the whole frame's time, both in nanoseconds.
+
+// Runs the warm-up frames (kWarmupFrames, for kWarmupSeconds at most) and
+// gives how many ran.
+template <class Frame>
+int warmUp(Frame& frame) {
+  double cpu = 0;
+  int done = 0;
+  for (const Clock::time_point start = Clock::now();
+       done < kWarmupFrames && nanosSince(start) < kWarmupSeconds * 1e9; ++done)
+    frame(cpu);
+  return done;
+}
+
+// Runs the measured frames into the figures.
+template <class Frame>
+void measure(Frame& frame, int frames, Figures& figures) {
+  double cpu = 0;
+  for (int i = 0; i < frames; ++i) {
+    double total = frame(cpu);
+    figures.add(total, cpu);
+  }
+}
 
 inline void printChecksum(double sum) { std::fprintf(stderr, "# checksum_xy=%.6e\n", sum); }
 

@@ -50,12 +50,9 @@ std::atomic<uint64_t> allocations{0};
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using corvel::graphics::atlas::AtlasRegion;
-
-double nanosSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-}
+using sprites::Clock;
+using sprites::nanosSince;
 
 // Image angles are degrees, counter-clockwise on a screen whose y points down.
 double degreesOf(double rot) { return rot * -180 / sprites::kPi; }
@@ -185,17 +182,10 @@ int run(const sprites::Options& options) {
     SDL_RenderPresent(window.renderer());
     return nanosSince(start);
   };
-  double cpu = 0;
-  int warmup = 0;
-  for (const Clock::time_point start = Clock::now();
-       warmup < sprites::kWarmupFrames && nanosSince(start) < sprites::kWarmupSeconds * 1e9; ++warmup)
-    frame(cpu);
+  const int warmup = sprites::warmUp(frame);
   sprites::Figures figures(options.frames);
   const uint64_t allocatedBefore = allocations.load();
-  for (int i = 0; i < options.frames; ++i) {
-    double total = frame(cpu);
-    figures.add(total, cpu);
-  }
+  sprites::measure(frame, options.frames, figures);
   const double allocated = static_cast<double>(allocations.load() - allocatedBefore) / options.frames;
   const auto& stats = renderer.stats();
   std::fprintf(stderr,

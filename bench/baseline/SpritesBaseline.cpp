@@ -13,11 +13,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double nanosSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-}
+using sprites::Clock;
+using sprites::nanosSince;
 
 // The four corners of each sprite, local (-16, -16) at uv (0, 0).
 void buildQuads(const std::vector<sprites::Sprite>& list, std::vector<SDL_Vertex>& vertices) {
@@ -87,16 +84,9 @@ int run(const sprites::Options& options) {
     SDL_RenderPresent(renderer);
     return nanosSince(start);
   };
-  double cpu = 0;
-  int warmup = 0;
-  for (const Clock::time_point start = Clock::now();
-       warmup < sprites::kWarmupFrames && nanosSince(start) < sprites::kWarmupSeconds * 1e9; ++warmup)
-    frame(cpu);
+  const int warmup = sprites::warmUp(frame);
   sprites::Figures figures(options.frames);
-  for (int i = 0; i < options.frames; ++i) {
-    double total = frame(cpu);
-    figures.add(total, cpu);
-  }
+  sprites::measure(frame, options.frames, figures);
   std::fprintf(stderr, "# warmup_frames=%d\n", warmup);
   double sum = 0;
   for (const sprites::Sprite& s : list) sum += s.x + s.y;

@@ -1,8 +1,12 @@
 #pragma once
 // A sound decoded in memory. Effects are decoded whole into PCM in the mixer's
 // format; a sound forced to play as music keeps its compressed bytes and is
-// streamed from them.
+// streamed from them. Ogg Vorbis effects (long music tracks played as sounds)
+// are decoded on a worker thread once their headers have been read, so that
+// loading them costs the caller next to nothing; the PCM is waited for where
+// it is first needed.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,10 +44,11 @@ class Sound : public events::EventDispatcher {
   int32_t get_bytesLoaded() const { return bytesLoaded_; }
   int32_t get_bytesTotal() const { return bytesTotal_; }
   bool isMusic() const { return music_ != nullptr; }
-  bool isLoaded() const { return chunk_ != nullptr || music_ != nullptr; }
+  bool isLoaded() const { return chunk_ != nullptr || music_ != nullptr || decoding_.valid(); }
 
-  // The decoded data, for playback: a PCM chunk for an effect, a stream for music.
-  Mix_Chunk* chunk() const { return chunk_; }
+  // The decoded data, for playback: a PCM chunk for an effect (waiting for
+  // its decoding to end), a stream for music.
+  Mix_Chunk* chunk() const;
   Mix_Music* music() const { return music_; }
   // Length of the decoded PCM in milliseconds (0 for music and empty sounds).
   double get_length() const;
@@ -59,7 +64,9 @@ class Sound : public events::EventDispatcher {
  private:
   void release();
 
-  Mix_Chunk* chunk_ = nullptr;
+  // Set once the decoding ends (see chunk()).
+  mutable Mix_Chunk* chunk_ = nullptr;
+  mutable std::future<Mix_Chunk*> decoding_;
   Mix_Music* music_ = nullptr;
   // The stream reads these bytes for as long as music_ lives.
   std::shared_ptr<std::vector<uint8_t>> musicBytes_;

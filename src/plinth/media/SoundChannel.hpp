@@ -19,6 +19,12 @@ class Sound;
 
 class SoundChannel : public events::EventDispatcher {
   RT_CLASS
+ private:
+  // Only start() can name it: a channel exists only once it plays.
+  struct Key {
+    explicit Key() = default;
+  };
+
  public:
   ~SoundChannel() override;
 
@@ -58,8 +64,7 @@ class SoundChannel : public events::EventDispatcher {
   // delivered: no sound plays and none will complete.
   static void stopAll();
 
-  // Use start().
-  SoundChannel() = default;
+  explicit SoundChannel(Key) {}
 
  private:
   bool begin(double startTime);
