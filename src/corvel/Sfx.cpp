@@ -72,6 +72,14 @@ const rt::ClassInfo& Sfx::staticClassInfo() {
 }
 
 void Sfx::initStatics() {
+  // A playing sound is kept alive by its channel and would complete later
+  // into whatever its callback points at: every one is stopped first.
+  for (auto& [type, list] : _typePlaying)
+    while (!list.empty()) {
+      Sfx* playing = list.front();
+      playing->stop();  // takes it off the list, unless its channel is already gone
+      if (!list.empty() && list.front() == playing) list.erase(list.begin());
+    }
   _sounds.clear();
   _typePlaying.clear();
   _typeTransforms.clear();

@@ -94,11 +94,11 @@ void place(KImage& image, double x, double y, bool centre) {
 
 const rt::ClassInfo& KP5::staticClassInfo() {
   static const rt::ClassInfo info("engine.KP5", &corvel::Graphic::staticClassInfo(), {},
-                                  [](rt::ClassInfo& c) { c.initStatics = &KP5::resetStatics; });
+                                  [](rt::ClassInfo& c) { c.initStatics = &KP5::initStatics; });
   return info;
 }
 
-void KP5::resetStatics() {
+void KP5::initStatics() {
   strokeColor = 0x000000;
   strokeThickness = 1.0;
   strokeAlpha = 1.0;

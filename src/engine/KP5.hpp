@@ -56,8 +56,8 @@ class KP5 : public corvel::Graphic {
   // The last polygon's vertices as x, y pairs in its bitmap's coordinates.
   static inline std::optional<std::vector<double>> sommets;
 
-  // The initial drawing state.
-  static void resetStatics();
+  // The class's static initialiser: the initial drawing state.
+  static void initStatics();
 
   static void stroke(int32_t color, std::optional<double> alpha = std::nullopt);
   static void strokeWeight(double weight);

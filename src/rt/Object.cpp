@@ -1,8 +1,10 @@
 #include "rt/Object.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "rt/Error.hpp"
+#include "rt/Resource.hpp"
 
 namespace rt {
 
@@ -130,30 +132,67 @@ bool hasMethod(const Object& object, const std::string& name) {
 }
 
 namespace {
-std::vector<const ClassInfo*>& registry() {
-  static std::vector<const ClassInfo*> list;
-  return list;
+struct Registry {
+  std::vector<const ClassInfo*> classes;
+  std::vector<void (*)()> resetters;  // the lowest layer first
+  std::function<void()> classList;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
 }
 }  // namespace
 
-void ClassRegistry::add(const ClassInfo& info) { registry().push_back(&info); }
+void ClassRegistry::add(const ClassInfo& info) { registry().classes.push_back(&info); }
+
+void ClassRegistry::addLayers(const std::vector<const LayerClasses*>& topFirst,
+                              const std::vector<const ClassInfo*>& between) {
+  for (const LayerClasses* layer : topFirst)
+    for (const ClassInfo* c : layer->classes) add(*c);
+  for (const ClassInfo* c : between) add(*c);
+  for (const LayerClasses* layer : topFirst)
+    for (const ClassInfo* c : layer->late) add(*c);
+  auto& resetters = registry().resetters;
+  for (auto layer = topFirst.rbegin(); layer != topFirst.rend(); ++layer)
+    if ((*layer)->resetState &&
+        std::find(resetters.begin(), resetters.end(), (*layer)->resetState) == resetters.end())
+      resetters.push_back((*layer)->resetState);
+}
 
 const ClassInfo* ClassRegistry::find(const std::string& name) {
-  for (const ClassInfo* c : registry())
+  for (const ClassInfo* c : registry().classes)
     if (c->name() == name) return c;
   return nullptr;
 }
 
-const std::vector<const ClassInfo*>& ClassRegistry::all() { return registry(); }
+const std::vector<const ClassInfo*>& ClassRegistry::all() { return registry().classes; }
 
 void ClassRegistry::runStaticInitialisers() {
   // By index over the classes registered when the run began: an initialiser
   // that registers a class must not invalidate the walk.
-  const auto& list = registry();
+  const auto& list = registry().classes;
   for (size_t i = list.size(); i-- > 0;)
     if (list[i]->initStatics) list[i]->initStatics();
 }
 
-void ClassRegistry::clear() { registry().clear(); }
+void ClassRegistry::clear() {
+  registry().classes.clear();
+  registry().resetters.clear();
+  registerResources(nullptr);
+}
+
+void ClassRegistry::setClassList(std::function<void()> registerList) {
+  registry().classList = std::move(registerList);
+}
+
+void ClassRegistry::resetStatics() {
+  clear();
+  if (registry().classList) registry().classList();
+  // A copy: a resetter may register again.
+  const std::vector<void (*)()> resetters = registry().resetters;
+  for (auto reset : resetters) reset();
+  runStaticInitialisers();
+}
 
 }  // namespace rt

@@ -146,17 +146,51 @@ Member propertyMember(Getter getter, Setter setter) {
   return m;
 }
 
+// One layer's share of the program's class list. Every layer exports one
+// (rt::layerClasses(), plinth::layerClasses(), corvel::layerClasses(), ...);
+// the shell builds the program's list from them, and a test binary builds the
+// list of the layers it links the same way, so both hold the classes in the
+// same order.
+struct LayerClasses {
+  // The layer's classes in registration order, each before its base.
+  std::vector<const ClassInfo*> classes;
+  // The layer's link in the application's class chain (DocumentClass, Main,
+  // KEngine, Engine): registered after every other class of every layer.
+  std::vector<const ClassInfo*> late;
+  // Puts back the layer's state that is no class's statics (the runtime's
+  // trace handler, the platform kit's stage, libraries, fonts, stores ...).
+  // Only ClassRegistry::resetStatics() runs it; start-up finds that state new.
+  void (*resetState)() = nullptr;
+};
+
 // The global list of classes, in registration order.
 class ClassRegistry {
  public:
   static void add(const ClassInfo& info);
+  // Registers the classes of the given layers, the top layer first: every
+  // layer's classes, then `between`, then every layer's late classes. Keeps
+  // the layers' resetters for resetStatics().
+  static void addLayers(const std::vector<const LayerClasses*>& topFirst,
+                        const std::vector<const ClassInfo*>& between = {});
   static const ClassInfo* find(const std::string& name);
   static const std::vector<const ClassInfo*>& all();
   // Runs every registered class's static initialiser in the reverse of the
   // registration order, so a base (registered after its subclasses) runs first.
   static void runStaticInitialisers();
-  // Tests only: forget every registration.
+  // Forgets every registration: the classes, the layers' resetters and the
+  // embedded resource table.
   static void clear();
+
+  // The function that registers this process's class list (in a test binary,
+  // the lists of the layers it links). clear() keeps it.
+  static void setClassList(std::function<void()> registerList);
+  // Puts the process back to what it is just after the class start-up: every
+  // registration is forgotten and the class list registered again, every
+  // layer's resetter runs (the lowest layer first), then every class's static
+  // initialiser in the start-up order. A class's static initialiser is thus
+  // the one place that gives its statics their start values, at start-up and
+  // between tests.
+  static void resetStatics();
 };
 
 }  // namespace rt

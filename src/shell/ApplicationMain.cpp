@@ -49,6 +49,12 @@ void addStatic(rt::ClassInfo& c, const char* name, T& storage) {
 const rt::ClassInfo& ApplicationMain::staticClassInfo() {
   static const rt::ClassInfo info("ApplicationMain", &rt::Object::staticClassInfo(), {},
                                   [](rt::ClassInfo& c) {
+                                    // The statics by name only; the test hooks are
+                                    // the hook program's, set before the start-up.
+                                    c.initStatics = [] {
+                                      barA = barB = container = nullptr;
+                                      forceWidth = forceHeight = 0;
+                                    };
                                     addStatic(c, "barA", barA);
                                     addStatic(c, "barB", barB);
                                     addStatic(c, "container", container);

@@ -23,7 +23,8 @@ class ApplicationMain {
 
 namespace shell {
 // Registers the embedded resource table, then every class of the program in
-// its fixed order (each before its base). The static initialisers are run
-// afterwards by rt::ClassRegistry::runStaticInitialisers(), bases first.
+// its fixed order (each before its base), built from the layers' own lists
+// (rt::LayerClasses). The static initialisers are run afterwards by
+// rt::ClassRegistry::runStaticInitialisers(), bases first.
 void registerClasses();
 }  // namespace shell

@@ -121,12 +121,17 @@ std::string embeddedResourceName(AssetType kind, const std::string& className) {
 
 void registerEmbeddedResources() { rt::registerResources(brimvexEmbeddedResources()); }
 
+std::vector<const rt::ClassInfo*> embeddedAssetClasses() {
+  std::vector<const rt::ClassInfo*> classes;
+  for (const EmbeddedAsset& a : assets()) classes.push_back(a.classInfo.get());
+  classes.push_back(&DefaultAssetLibrary::staticClassInfo());
+  return classes;
+}
+
 void registerEmbeddedAssets() {
   registerEmbeddedResources();
-  for (const EmbeddedAsset& a : assets())
-    if (!rt::ClassRegistry::find(a.className)) rt::ClassRegistry::add(*a.classInfo);
-  if (!rt::ClassRegistry::find(DefaultAssetLibrary::staticClassInfo().name()))
-    rt::ClassRegistry::add(DefaultAssetLibrary::staticClassInfo());
+  for (const rt::ClassInfo* c : embeddedAssetClasses())
+    if (!rt::ClassRegistry::find(c->name())) rt::ClassRegistry::add(*c);
 }
 
 std::vector<uint8_t> embeddedBytes(const rt::ClassInfo& assetClass) {

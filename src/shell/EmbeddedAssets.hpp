@@ -27,6 +27,11 @@ const std::vector<EmbeddedAsset>& embeddedAssets();
 // The resource name an asset class's static initialiser gives it.
 std::string embeddedResourceName(plinth::AssetType kind, const std::string& className);
 
+// The asset classes in catalogue order, then DefaultAssetLibrary: the shell's
+// classes that stand in the program's class list between the layers' classes
+// and the application's class chain.
+std::vector<const rt::ClassInfo*> embeddedAssetClasses();
+
 // Start-up, first step: from here on each embedded resource is found by name.
 void registerEmbeddedResources();
 

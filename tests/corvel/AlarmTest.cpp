@@ -12,11 +12,7 @@ namespace {
 
 class AlarmTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CV::initStatics();
-    CV::elapsed = 0.5;
-  }
-  void TearDown() override { CV::initStatics(); }
+  void SetUp() override { CV::elapsed = 0.5; }
 };
 
 TEST_F(AlarmTest, FiresOnceWhenTheTimeIsUpAndResetRunsItAgain) {

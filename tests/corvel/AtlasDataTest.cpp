@@ -20,17 +20,9 @@ using plinth::display::Graphics;
 class AtlasDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CV::initStatics();
     CV::renderMode = RenderMode::HARDWARE;
-    AtlasData::resetStatics();
-    Atlas::smooth = false;
     scene = std::make_shared<Scene>();
     AtlasData::startScene(*scene);
-  }
-  void TearDown() override {
-    AtlasData::resetStatics();
-    Atlas::smooth = false;
-    CV::initStatics();
   }
 
   static std::shared_ptr<BitmapData> bitmap(int32_t w = 16, int32_t h = 16) {

@@ -19,15 +19,7 @@ using plinth::geom::Rectangle;
 
 class AtlasRegionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CV::initStatics();
-    CV::renderMode = RenderMode::HARDWARE;
-    AtlasData::resetStatics();
-  }
-  void TearDown() override {
-    AtlasData::resetStatics();
-    CV::initStatics();
-  }
+  void SetUp() override { CV::renderMode = RenderMode::HARDWARE; }
   static std::shared_ptr<AtlasData> data(int32_t w, int32_t h) {
     return AtlasData::create(std::make_shared<BitmapData>(w, h));
   }

@@ -18,8 +18,6 @@ namespace {
 
 class CVTest : public ::testing::Test {
  protected:
-  void SetUp() override { CV::initStatics(); }
-  void TearDown() override { CV::initStatics(); }
 };
 
 TEST_F(CVTest, DefaultsBeforeAnEngine) {

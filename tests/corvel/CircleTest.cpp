@@ -13,7 +13,6 @@ using masks::Circle;
 
 class CircleTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing::resetEngineState(); }
 };
 
 TEST_F(CircleTest, CentreLiesRadiusPixelsIntoTheBoundingBox) {

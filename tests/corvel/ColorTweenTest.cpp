@@ -13,9 +13,6 @@ namespace {
 
 class ColorTweenTest : public ::testing::Test {
  protected:
-  void SetUp() override { CV::initStatics(); }
-  void TearDown() override { CV::initStatics(); }
-
   // One step that brings the tween to `time` seconds.
   static void stepTo(ColorTween& t, double time) {
     CV::elapsed = time - t._time;

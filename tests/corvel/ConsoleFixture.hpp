@@ -25,6 +25,7 @@
 #include "plinth/events/MouseEvent.hpp"
 #include "plinth/system/System.hpp"
 #include "plinth/text/Font.hpp"
+#include "rt/Object.hpp"
 #include "rt/Trace.hpp"
 
 namespace console_test {
@@ -78,25 +79,13 @@ class ConsoleFixture : public ::testing::Test {
   void TearDown() override {
     console.reset();
     engine.reset();
-    CV::initStatics();
-    plinth::Lib::reset();
-    plinth::Lib::setClock(nullptr);
-    plinth::Assets::reset();
-    plinth::text::Font::clearRegistry();
-    plinth::system::System::setMemorySource(nullptr);
-    Input::initStatics();
-    rt::setTraceHandler(nullptr);
   }
 
   void start(int width, int height) {
     plinth::Lib::setClock([this] { return clock; });
-    CV::initStatics();
-    Input::initStatics();
-    plinth::Assets::reset();
     plinth::Assets::getLibrary("default");
     assets = std::make_shared<ConsoleAssets>();
     plinth::Assets::registerLibrary("default", assets);
-    plinth::text::Font::clearRegistry();
     plinth::system::System::setMemorySource([] { return 13107200.0; });
     plinth::Lib::createHeadless([] {}, width, height, 60, 0);
     engine = corvel::Engine::create<CountingEngine>(0, 0, 60, false, corvel::RenderMode::HARDWARE);
@@ -105,6 +94,7 @@ class ConsoleFixture : public ::testing::Test {
   // Stops and starts everything with another window size.
   void restart(int width, int height) {
     TearDown();
+    rt::ClassRegistry::resetStatics();
     start(width, height);
   }
 

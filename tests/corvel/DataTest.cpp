@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "corvel/utils/Data.hpp"
+#include "plinth/net/SharedObject.hpp"
+#include "rt/Object.hpp"
 
 using corvel::utils::Data;
 using plinth::net::SharedObject;
@@ -14,20 +16,9 @@ namespace {
 
 class DataTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SharedObject::resetForTesting();
-    fs::remove_all(SharedObject::storageRoot());
-    Data::initStatics();
-  }
-  void TearDown() override {
-    Data::initStatics();
-    SharedObject::resetForTesting();
-  }
+  void SetUp() override { fs::remove_all(SharedObject::storageRoot()); }
   // A later run: nothing in memory, the files as they were left.
-  static void restart() {
-    Data::initStatics();
-    SharedObject::resetForTesting();
-  }
+  static void restart() { rt::ClassRegistry::resetStatics(); }
   static const rt::FieldMap& stored(const std::string& name,
                                     const std::optional<std::string>& localPath = {}) {
     return SharedObject::getLocal(name, localPath)->data->fields;
@@ -73,6 +64,7 @@ TEST_F(DataTest, SavedTextComesBackInALaterRun) {
 
 TEST_F(DataTest, OverwriteDecidesWhetherStoredEntriesStay) {
   for (bool overwrite : {true, false}) {
+    restart();
     SetUp();
     Data::write("old", "1");
     ASSERT_TRUE(Data::save("f"));
@@ -80,7 +72,7 @@ TEST_F(DataTest, OverwriteDecidesWhetherStoredEntriesStay) {
     Data::write("a", "x");
     Data::write("b", "y");
     ASSERT_TRUE(Data::save("f", overwrite));
-    SharedObject::resetForTesting();
+    SharedObject::forgetOpenObjects();
     const auto& fields = stored("Corvel/f");
     EXPECT_EQ(fields.size(), overwrite ? 2u : 3u) << overwrite;
     EXPECT_EQ(fields.count("old"), overwrite ? 0u : 1u) << overwrite;
@@ -105,7 +97,7 @@ TEST_F(DataTest, SavingAnotherFileLeavesTheFileLoadedBefore) {
   EXPECT_EQ(Data::readString("more", "absent"), "absent");
   Data::write("later", "2");
   ASSERT_TRUE(Data::save("a"));
-  SharedObject::resetForTesting();
+  SharedObject::forgetOpenObjects();
   const auto& a = stored("Corvel/a");
   EXPECT_EQ(a.size(), 2u);
   EXPECT_EQ(a.find("kept")->second, rt::Value("yes"));
@@ -122,7 +114,7 @@ TEST_F(DataTest, SavingTheFileLoadedLastRewritesItFromMemory) {
   Data::load("f");
   Data::_data.erase("a");
   ASSERT_TRUE(Data::save("f", false));
-  SharedObject::resetForTesting();
+  SharedObject::forgetOpenObjects();
   EXPECT_EQ(stored("Corvel/f").size(), 1u);
   EXPECT_EQ(stored("Corvel/f").count("b"), 1u);
 }

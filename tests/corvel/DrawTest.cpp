@@ -95,16 +95,9 @@ class ProbeGraphic : public Graphic {
 class DrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CV::initStatics();
-    Draw::initStatics();
     plinth::Lib::createHeadless([] {}, 320, 240);
     CV::stage = plinth::Lib::stage();
     useMode(RenderMode::HARDWARE);
-  }
-  void TearDown() override {
-    Draw::initStatics();
-    CV::initStatics();
-    plinth::Lib::reset();
   }
   void useMode(RenderMode mode) {
     CV::renderMode = mode;
@@ -341,18 +334,9 @@ class DrawTextTest : public DrawTest {
  protected:
   void SetUp() override {
     DrawTest::SetUp();
-    graphics::atlas::AtlasData::resetStatics();
-    plinth::Assets::reset();
     plinth::Assets::getLibrary("default");
     plinth::Assets::registerLibrary("default", std::make_shared<FontLibrary>());
-    plinth::text::Font::clearRegistry();
     testing_support::registerRepoFont();
-  }
-  void TearDown() override {
-    plinth::Assets::reset();
-    plinth::text::Font::clearRegistry();
-    graphics::atlas::AtlasData::resetStatics();
-    DrawTest::TearDown();
   }
 };
 

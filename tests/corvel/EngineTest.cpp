@@ -48,14 +48,9 @@ class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     plinth::Lib::setClock([this] { return clock_; });
-    corvel::CV::initStatics();
     plinth::Lib::createHeadless([] {}, 1200, 700, 60, 0xFFFFFF);
   }
-  void TearDown() override {
-    engine_.reset();
-    plinth::Lib::reset();
-    plinth::Lib::setClock(nullptr);
-  }
+  void TearDown() override { engine_.reset(); }
   std::shared_ptr<corvel::Engine> start(bool fixed = false) {
     engine_ = corvel::Engine::create<corvel::Engine>(0, 0, 60, fixed);
     return engine_;
@@ -251,7 +246,6 @@ TEST_F(EngineTest, RotationHookAnswersForItsOrientationsAndOutlivesTheEngineSafe
   engine_.reset();
   plinth::Lib::reset();
   EXPECT_FALSE(plinth::display::Stage::shouldRotateInterface(3));
-  corvel::CV::orientations.clear();
 }
 
 }  // namespace

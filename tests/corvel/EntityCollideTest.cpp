@@ -15,8 +15,6 @@ using Entities = std::vector<std::shared_ptr<Entity>>;
 
 class EntityCollideTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing::resetEngineState(); }
-
   template <class T = Entity>
   std::shared_ptr<T> member(double x, double y, int32_t w, int32_t h, const std::string& type = "") {
     auto e = std::make_shared<T>();

@@ -16,7 +16,6 @@ using testing::RecordingGraphic;
 
 class EntityTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing::resetEngineState(); }
 };
 
 TEST_F(EntityTest, MoveByCarriesSubPixelRemainders) {

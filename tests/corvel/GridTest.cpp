@@ -15,7 +15,6 @@ using masks::Grid;
 
 class GridTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing::resetEngineState(); }
 };
 
 TEST_F(GridTest, TileCountsTruncateAndTilesOutsideAreIgnored) {

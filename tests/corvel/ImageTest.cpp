@@ -23,16 +23,10 @@ using plinth::geom::Rectangle;
 class ImageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CV::initStatics();
     CV::renderMode = RenderMode::HARDWARE;
     CV::screen = std::make_shared<Screen>();
     CV::screen->fullScaleX = 2;
     CV::screen->fullScaleY = 3;
-    atlas::AtlasData::resetStatics();
-  }
-  void TearDown() override {
-    atlas::AtlasData::resetStatics();
-    CV::initStatics();
   }
 
   std::shared_ptr<Image> hardwareImage(int32_t w, int32_t h) {

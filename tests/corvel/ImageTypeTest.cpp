@@ -18,14 +18,8 @@ using plinth::display::BitmapData;
 class ImageTypeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CV::initStatics();
-    AtlasData::resetStatics();
     pic = std::make_shared<BitmapData>(20, 10);
     CV::overwriteBitmapCache("pic", pic);
-  }
-  void TearDown() override {
-    AtlasData::resetStatics();
-    CV::initStatics();
   }
   std::shared_ptr<BitmapData> pic;
 };

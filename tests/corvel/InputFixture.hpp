@@ -22,9 +22,6 @@ class InputFixture : public ::testing::Test {
   using Input = corvel::utils::Input;
 
   void SetUp() override {
-    corvel::CV::initStatics();
-    Input::initStatics();
-    corvel::utils::Gesture::initStatics();
     plinth::ui::Multitouch::supportsTouchEvents = true;
     plinth::Lib::createHeadless([] {}, 800, 600);
     corvel::CV::stage = plinth::Lib::stage();
@@ -32,14 +29,6 @@ class InputFixture : public ::testing::Test {
     corvel::CV::screen = std::make_shared<corvel::Screen>();
     corvel::CV::elapsed = 0.1;
     Input::enable();
-  }
-  void TearDown() override {
-    plinth::Lib::reset();
-    plinth::ui::Multitouch::supportsTouchEvents = false;
-    plinth::ui::Multitouch::inputMode = plinth::ui::MultitouchInputMode::NONE;
-    Input::initStatics();
-    corvel::utils::Gesture::initStatics();
-    corvel::CV::initStatics();
   }
 
   static void send(plinth::events::Event& e) { corvel::CV::stage->dispatchEvent(e); }

@@ -20,17 +20,6 @@ using plinth::Lib;
 namespace {
 
 struct InputSdlTest : ::testing::Test {
-  void SetUp() override {
-    CV::initStatics();
-    Input::initStatics();
-  }
-  void TearDown() override {
-    Lib::reset();
-    Lib::setFrameLimit(0);
-    Input::initStatics();
-    CV::initStatics();
-  }
-
   // Frame n runs the scene side step(n), then the input update, as the engine does.
   static void run(int frames, std::function<void(int)> step) {
     Lib::setFrameLimit(frames);

@@ -453,7 +453,6 @@ const std::vector<PairCase>& pairCases() {
 
 class MaskPairsTest : public ::testing::TestWithParam<PairCase> {
  protected:
-  void SetUp() override { testing::resetEngineState(); }
 };
 
 TEST_P(MaskPairsTest, SameAnswerInBothOrders) {
@@ -474,7 +473,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, MaskPairsTest, ::testing::ValuesIn(pairCases()),
 
 // Every kind fully overlapping every other at the same place: which pairs can collide at all.
 TEST(MaskDispatch, WhichKindsCollide) {
-  testing::resetEngineState();
   MaskWorld w;
   std::map<char, std::function<std::shared_ptr<Mask>()>> make = {
       {'M', [&] { return w.plain(0, 0, 20, 20); }},

@@ -32,7 +32,6 @@ std::shared_ptr<Entity> boxAt(double x, double y, int32_t w = 10, int32_t h = 10
 
 class MaskTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing::resetEngineState(); }
 };
 
 TEST_F(MaskTest, PlainMasksOverlapOnlyPastTheEdge) {

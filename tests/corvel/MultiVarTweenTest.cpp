@@ -25,11 +25,7 @@ std::shared_ptr<rt::Record> record(std::initializer_list<rt::FieldMap::Entry> en
 
 class MultiVarTweenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CV::initStatics();
-    CV::elapsed = 0.5;
-  }
-  void TearDown() override { CV::initStatics(); }
+  void SetUp() override { CV::elapsed = 0.5; }
 };
 
 TEST_F(MultiVarTweenTest, FieldsMoveTogetherInTheRecordsOrderAndAreWrittenLastFirst) {

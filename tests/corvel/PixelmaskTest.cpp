@@ -12,7 +12,6 @@ using masks::Pixelmask;
 
 class PixelmaskTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing::resetEngineState(); }
 };
 
 void expectInvalid(const std::function<void()>& attempt) {

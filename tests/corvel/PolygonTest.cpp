@@ -19,7 +19,6 @@ using plinth::geom::Point;
 
 class PolygonTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing::resetEngineState(); }
 };
 
 void expectPoint(const Point& p, double x, double y) {

@@ -50,7 +50,4 @@ inline const rt::ClassInfo& Probe::staticClassInfo() {
   return info;
 }
 
-// Resets the engine-wide state each test touches.
-inline void resetEngineState() { CV::initStatics(); }
-
 }  // namespace corvel::testing

@@ -15,8 +15,6 @@ using testing::RecordingGraphic;
 
 class SceneTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing::resetEngineState(); }
-
   std::shared_ptr<Probe> probe(const std::string& label, int32_t layer = 0) {
     auto p = std::make_shared<Probe>(journal, label);
     p->set_layer(layer);
@@ -449,7 +447,6 @@ using testing::RecordingGraphic;
 
 class SceneWalkTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing::resetEngineState(); }
   std::shared_ptr<Probe> probe(const std::string& label) {
     auto p = std::make_shared<Probe>(journal, label);
     p->set_graphic(std::make_shared<RecordingGraphic>(journal, label));

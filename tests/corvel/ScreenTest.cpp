@@ -19,12 +19,10 @@ namespace {
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CV::initStatics();
     CV::renderMode = RenderMode::HARDWARE;
     screen = std::make_shared<Screen>();
     CV::screen = screen;
   }
-  void TearDown() override { CV::initStatics(); }
   std::shared_ptr<Screen> screen;
 };
 

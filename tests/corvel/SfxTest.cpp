@@ -33,18 +33,13 @@ class OneSoundLibrary : public AssetLibrary {
 class SfxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Sfx::initStatics();
-    Assets::reset();
     Assets::getLibrary("default");
     Assets::registerLibrary("default", library);
     previous = rt::setTraceHandler([](const std::string&, int, const std::string&) {});
   }
   void TearDown() override {
     for (auto& s : made) s->stop();
-    SoundChannel::dispatchCompletions();
     rt::setTraceHandler(previous);
-    Assets::reset();
-    Sfx::initStatics();
   }
 
   std::shared_ptr<Sfx> make(Sfx::Complete complete = nullptr) {

@@ -4,16 +4,13 @@
 #include "corvel/masks/SlopedGrid.hpp"
 #include "plinth/display/Graphics.hpp"
 
-namespace corvel {
+// In the masks' own namespace: a using-declaration of TileType in corvel
+// would clash with the graphics' TileType in the same unity unit.
+namespace corvel::masks {
 namespace {
-
-using masks::SlopedGrid;
-using masks::Tile;
-using masks::TileType;
 
 class SlopedGridTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing::resetEngineState(); }
 };
 
 TEST_F(SlopedGridTest, ShorthandsStorePixelsAndOtherKindsTileHeights) {
@@ -151,4 +148,4 @@ TEST(TileTypeTest, ValuesByName) {
 }
 
 }  // namespace
-}  // namespace corvel
+}  // namespace corvel::masks

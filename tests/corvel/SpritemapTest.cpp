@@ -19,14 +19,8 @@ Frames frames(std::vector<int32_t> list) { return std::make_shared<std::vector<i
 class SpritemapTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CV::initStatics();
     CV::renderMode = RenderMode::HARDWARE;
     CV::assignedFrameRate = 60;
-    atlas::AtlasData::resetStatics();
-  }
-  void TearDown() override {
-    atlas::AtlasData::resetStatics();
-    CV::initStatics();
   }
   std::shared_ptr<Spritemap> sheet(int32_t w = 960, int32_t h = 720, int32_t fw = 120, int32_t fh = 120) {
     auto tiles =

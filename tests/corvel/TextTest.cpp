@@ -34,20 +34,10 @@ class FontLibrary : public plinth::AssetLibrary {
 class TextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CV::initStatics();
     CV::renderMode = RenderMode::HARDWARE;
-    atlas::AtlasData::resetStatics();
-    plinth::Assets::reset();
     plinth::Assets::getLibrary("default");
     plinth::Assets::registerLibrary("default", std::make_shared<FontLibrary>());
-    plinth::text::Font::clearRegistry();
     fontName = testing_support::registerRepoFont();
-  }
-  void TearDown() override {
-    plinth::Assets::reset();
-    plinth::text::Font::clearRegistry();
-    atlas::AtlasData::resetStatics();
-    CV::initStatics();
   }
   // A plain field measuring text the way a Text does.
   double measured(const std::string& text, int32_t size = 16) {

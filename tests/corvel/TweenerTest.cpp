@@ -18,11 +18,7 @@ namespace {
 
 class TweenerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CV::initStatics();
-    CV::elapsed = 0.1;
-  }
-  void TearDown() override { CV::initStatics(); }
+  void SetUp() override { CV::elapsed = 0.1; }
 
   std::shared_ptr<Tweener> owner = std::make_shared<Tweener>();
   std::vector<std::string> log;

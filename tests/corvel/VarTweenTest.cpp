@@ -32,11 +32,7 @@ class WatchedEntity : public Entity {
 
 class VarTweenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CV::initStatics();
-    CV::elapsed = 0.25;
-  }
-  void TearDown() override { CV::initStatics(); }
+  void SetUp() override { CV::elapsed = 0.25; }
 };
 
 TEST_F(VarTweenTest, MovesAnEntitysXThroughItsSetterAndEndsExactlyOnTheTarget) {

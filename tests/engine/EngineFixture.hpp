@@ -18,15 +18,8 @@ class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     plinth::Lib::setClock([this] { return clock_; });
-    corvel::CV::initStatics();
-    KEngine::initStatics();
-    KTimer::initStatics();
   }
-  void TearDown() override {
-    engine_.reset();
-    plinth::Lib::reset();
-    plinth::Lib::setClock(nullptr);
-  }
+  void TearDown() override { engine_.reset(); }
   // A stage of the given size with an engine of that natural size and mode on it.
   template <class E = KEngine>
   std::shared_ptr<E> start(int stageW, int stageH, int naturalW = 0, int naturalH = 0,

@@ -17,18 +17,8 @@ class InputFixture : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    // The engine enables the input state on its stage only when it is not already enabled.
-    corvel::utils::Input::initStatics();
-    KInput::initStatics();
     plinth::ui::Multitouch::supportsTouchEvents = touch_;
     start(800, 600);
-  }
-  void TearDown() override {
-    EngineFixture::TearDown();
-    plinth::ui::Multitouch::supportsTouchEvents = false;
-    plinth::ui::Multitouch::inputMode = plinth::ui::MultitouchInputMode::NONE;
-    corvel::utils::Input::initStatics();
-    KInput::initStatics();
   }
 
   static void send(plinth::events::Event& e) { corvel::CV::stage->dispatchEvent(e); }

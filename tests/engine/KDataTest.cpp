@@ -6,11 +6,11 @@
 #include <functional>
 #include <memory>
 
-#include "corvel/utils/Data.hpp"
 #include "engine/KData.hpp"
 #include "plinth/net/SharedObject.hpp"
 #include "plinth/net/URLLoader.hpp"
 #include "rt/Error.hpp"
+#include "rt/Object.hpp"
 #include "rt/Trace.hpp"
 #include "support/ErrorText.hpp"
 #include "support/FakeTransport.hpp"
@@ -18,7 +18,6 @@
 namespace engine {
 namespace {
 
-using corvel::utils::Data;
 using plinth::net::SharedObject;
 using plinth::net::URLLoader;
 namespace fs = std::filesystem;
@@ -27,21 +26,12 @@ class KDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::remove_all(SharedObject::storageRoot());
-    restart();
     URLLoader::setTransport(transport);
   }
-  void TearDown() override {
-    URLLoader::setTransport(nullptr);
-    restart();
-  }
   // A new process: nothing in memory, the files as they were left.
-  static void restart() {
-    SharedObject::resetForTesting();
-    Data::initStatics();
-    KData::initStatics();
-  }
+  static void restart() { rt::ClassRegistry::resetStatics(); }
   static const rt::FieldMap& onDisk(const std::string& file = "localData") {
-    SharedObject::resetForTesting();
+    SharedObject::forgetOpenObjects();
     return SharedObject::getLocal("Corvel/" + file)->data->fields;
   }
 

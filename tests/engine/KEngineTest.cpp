@@ -6,6 +6,7 @@
 #include "EngineFixture.hpp"
 #include "corvel/Scene.hpp"
 #include "corvel/Screen.hpp"
+#include "rt/Object.hpp"
 #include "support/ErrorText.hpp"
 
 namespace {
@@ -50,6 +51,7 @@ TEST_F(KEngineTest, ScaleModesPlaceTheNaturalArea) {
     EXPECT_EQ(corvel::CV::height, c.viewH);
     EXPECT_EQ(e->em, c.em);
     TearDown();
+    rt::ClassRegistry::resetStatics();
     SetUp();
   }
 }
@@ -72,6 +74,7 @@ TEST_F(KEngineTest, NaturalSizeOfZeroComesFromTheStagePerAxis) {
   EXPECT_EQ(KEngine::naturalHeight, 600);
   EXPECT_DOUBLE_EQ(KEngine::naturalRatio, 800.0 / 600.0);
   TearDown();
+  rt::ClassRegistry::resetStatics();
   SetUp();
   start(800, 600, 1000, 0);
   EXPECT_EQ(KEngine::naturalWidth, 1000);

@@ -20,15 +20,7 @@ namespace atlas = corvel::graphics::atlas;
 
 class KImageTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CV::initStatics();
-    CV::renderMode = corvel::RenderMode::HARDWARE;
-    atlas::AtlasData::resetStatics();
-  }
-  void TearDown() override {
-    atlas::AtlasData::resetStatics();
-    CV::initStatics();
-  }
+  void SetUp() override { CV::renderMode = corvel::RenderMode::HARDWARE; }
 
   static std::shared_ptr<KImage> picture(int32_t w, int32_t h, double tw = 0, double th = 0) {
     auto data = atlas::AtlasData::create(std::make_shared<BitmapData>(w, h));

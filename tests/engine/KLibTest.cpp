@@ -19,14 +19,6 @@ using plinth::display::StageDisplayState;
 
 class KLibTest : public ::testing::Test {
  protected:
-  void SetUp() override { corvel::CV::initStatics(); }
-  void TearDown() override {
-    plinth::Lib::setURLOpener(nullptr);
-    plinth::Capabilities::setScreenDPI(std::nullopt);
-    plinth::ui::Mouse::show();
-    plinth::Lib::reset();
-    corvel::CV::initStatics();
-  }
 };
 
 TEST_F(KLibTest, RandIntTakesOneStepOfTheSeededSequence) {

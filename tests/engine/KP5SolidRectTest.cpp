@@ -23,18 +23,6 @@ using plinth::display::BitmapData;
 
 class KP5SolidRectTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CV::initStatics();
-    corvel::graphics::atlas::AtlasData::resetStatics();
-    KP5::resetStatics();
-    CV::sprite->graphics->clear();
-  }
-  void TearDown() override {
-    KP5::resetStatics();
-    corvel::graphics::atlas::AtlasData::resetStatics();
-    CV::initStatics();
-  }
-
   static const BitmapData& bitmapOf(const KImage& image) {
     if (image._region) return *image._region->_parent->_tilesheet->bitmap();
     return *image._source;
@@ -64,7 +52,7 @@ TEST_F(KP5SolidRectTest, BakedPixelsAreTheRasterisedOnes) {
   for (auto mode : {corvel::RenderMode::HARDWARE, corvel::RenderMode::BUFFER}) {
     CV::renderMode = mode;
     for (const RectCase& c : kCases) {
-      KP5::resetStatics();
+      KP5::initStatics();  // each case from the initial drawing state
       KP5::rectMode("corner");
       if (c.gathered) {
         // An outlined shape first: in complex mode its line style stays on

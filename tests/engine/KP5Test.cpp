@@ -31,16 +31,8 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 class KP5Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    CV::initStatics();
     CV::renderMode = corvel::RenderMode::HARDWARE;
-    atlas::AtlasData::resetStatics();
-    KP5::resetStatics();
     CV::sprite->graphics->clear();
-  }
-  void TearDown() override {
-    KP5::resetStatics();
-    atlas::AtlasData::resetStatics();
-    CV::initStatics();
   }
 
   // The baked bitmap behind an image of either render mode.

@@ -131,7 +131,6 @@ TEST(KPVector, DrawDebugReplacesTheRootDrawing) {
   EXPECT_EQ(std::get<G::LineStyle>(cmds[0]).color, 0xFF0000u);
   EXPECT_EQ(std::get<G::LineTo>(cmds[2]).x, 25);
   EXPECT_EQ(std::get<G::DrawCircle>(cmds[3]).radius, 3);
-  plinth::Lib::reset();
 }
 
 TEST(KPVector, CoordinatesByName) {

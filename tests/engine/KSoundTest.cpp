@@ -31,16 +31,11 @@ class AnySoundLibrary : public plinth::AssetLibrary {
 class KSoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    corvel::Sfx::initStatics();
-    Assets::reset();
     Assets::getLibrary("default");
     Assets::registerLibrary("default", library);
   }
   void TearDown() override {
     for (auto& s : made) s->stop();
-    SoundChannel::dispatchCompletions();
-    Assets::reset();
-    corvel::Sfx::initStatics();
   }
   std::shared_ptr<KSound> make(const std::string& source, std::optional<double> refVolume = std::nullopt,
                                std::optional<std::string> ext = std::nullopt) {

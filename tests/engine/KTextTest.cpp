@@ -29,19 +29,11 @@ class OneFontLibrary : public plinth::AssetLibrary {
 class KTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    corvel::CV::initStatics();
     corvel::CV::renderMode = corvel::RenderMode::HARDWARE;
     corvel::CV::defaultFont = OneFontLibrary::kId;
-    corvel::graphics::atlas::AtlasData::resetStatics();
-    plinth::Assets::reset();
     plinth::Assets::getLibrary("default");
     plinth::Assets::registerLibrary("default", std::make_shared<OneFontLibrary>());
     fontName = plinth::Assets::getFont(OneFontLibrary::kId)->fontName;
-  }
-  void TearDown() override {
-    plinth::Assets::reset();
-    corvel::graphics::atlas::AtlasData::resetStatics();
-    corvel::CV::initStatics();
   }
   std::string fontName;
 };

@@ -16,11 +16,7 @@ using Log = std::vector<std::string>;
 
 class KTimerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    corvel::CV::initStatics();
-    KTimer::initStatics();
-    timer_ = std::make_shared<KTimer>();
-  }
+  void SetUp() override { timer_ = std::make_shared<KTimer>(); }
   // One frame of the given engine seconds.
   void step(double seconds) {
     corvel::CV::elapsed = seconds;

@@ -230,7 +230,6 @@ TEST_F(ZoneTest, OutlinesAreBakedInRedAndTheDrawingStyleIsRestored) {
 
   auto flat = owner->createZone(0, 0, 10, 0.0);
   EXPECT_THROW(flat->drawShape(), rt::Error);  // the drawing API refuses a 0-high rectangle
-  KP5::resetStatics();
 }
 
 }  // namespace

@@ -24,10 +24,6 @@ class CreditsTest : public game_testing::PanelFixture {
       return true;
     });
   }
-  void TearDown() override {
-    plinth::Lib::setURLOpener(nullptr);
-    PanelFixture::TearDown();
-  }
   std::vector<std::string> opened_;
 };
 

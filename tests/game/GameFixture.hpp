@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "GameStatics.hpp"
 #include "corvel/CV.hpp"
 #include "corvel/Screen.hpp"
 #include "corvel/utils/Input.hpp"
@@ -28,17 +27,13 @@ class GameFixture : public ::testing::Test {
 
   void SetUp() override {
     previousTrace = rt::setTraceHandler([](const std::string&, int, const std::string&) {});
-    resetGameStatics();
     plinth::Lib::createHeadless([] {}, 1200, 700);
     corvel::CV::stage = plinth::Lib::stage();
     corvel::CV::screen = std::make_shared<corvel::Screen>();
     corvel::CV::elapsed = 0.1;
     Input::enable();
   }
-  void TearDown() override {
-    resetGameStatics();
-    rt::setTraceHandler(previousTrace);
-  }
+  void TearDown() override { rt::setTraceHandler(previousTrace); }
 
   static void send(plinth::events::Event& e) { corvel::CV::stage->dispatchEvent(e); }
   // Letter keys carry their character code, as the platform delivers them.

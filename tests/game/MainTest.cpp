@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "GameStatics.hpp"
 #include "corvel/CV.hpp"
 #include "engine/KP5.hpp"
 #include "game/Main.hpp"
@@ -12,8 +11,6 @@ namespace {
 
 class MainTest : public ::testing::Test {
  protected:
-  void SetUp() override { game_testing::resetGameStatics(); }
-  void TearDown() override { game_testing::resetGameStatics(); }
 };
 
 struct StyleRow {
@@ -142,11 +139,6 @@ TEST_F(MainDrawing, DefaultStyleFillsWithThePlatformColourAndCentres) {
   EXPECT_EQ(engine::KP5::fillColor, 0xFF6600);
   EXPECT_EQ(engine::KP5::rectMode_, "center");
   EXPECT_EQ(engine::KP5::ellipseMode_, "center");
-  engine::KP5::strokeThickness = 1;
-  engine::KP5::fillColor = 0xFFFFFF;
-  engine::KP5::rectMode("center");
-  engine::KP5::ellipseMode("center");
-  Main::initStatics();
 }
 
 }  // namespace

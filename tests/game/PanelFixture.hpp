@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "GameStatics.hpp"
 #include "engine/EngineFixture.hpp"
 #include "engine/KTimer.hpp"
 #include "game/Main.hpp"
@@ -15,7 +14,6 @@ class PanelFixture : public engine::testing::EngineFixture {
  protected:
   // The asset front has no library: texts are set in the fallback font.
   void SetUp() override {
-    resetGameStatics();
     EngineFixture::SetUp();
     start(1200, 700, 1200, 700);
     Main::scale = Main::minedScale = Main::density = 1.0;
@@ -25,7 +23,6 @@ class PanelFixture : public engine::testing::EngineFixture {
   void TearDown() override {
     timer_.reset();
     EngineFixture::TearDown();
-    resetGameStatics();
   }
   // Updates the widget until its queue is empty (at most `limit` frames); answers the frames run.
   static int settle(prototypes::Terminal& t, int limit = 2000) {

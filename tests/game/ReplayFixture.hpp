@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "GameStatics.hpp"
 #include "game/Main.hpp"
 #include "game/entities/Platform.hpp"
 #include "game/entities/Player.hpp"
 #include "game/entities/TimeBar.hpp"
 #include "game/layouts/Game.hpp"
 #include "game/managers/Playground.hpp"
+#include "rt/Object.hpp"
 #include "rt/Trace.hpp"
 #include "support/Replay.hpp"
 
@@ -29,21 +29,18 @@ class ReplayFixture : public ::testing::Test {
 
   void SetUp() override {
     previousTrace_ = rt::setTraceHandler([](const std::string&, int, const std::string&) {});
-    game_testing::resetGameStatics();
   }
   void TearDown() override {
-    game_testing::stopAllSounds();
     replay_.reset();
-    game_testing::resetGameStatics();
     rt::setTraceHandler(previousTrace_);
   }
 
   // A new game; one already running is put away first.
   Replay& start(ReplayOptions options = {}) {
     if (replay_) {
-      game_testing::stopAllSounds();
       replay_.reset();
-      game_testing::resetGameStatics();
+      rt::ClassRegistry::resetStatics();
+      rt::setTraceHandler([](const std::string&, int, const std::string&) {});
     }
     replay_ = std::make_unique<Replay>(std::move(options));
     return *replay_;

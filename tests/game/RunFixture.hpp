@@ -7,7 +7,6 @@
 
 #include <memory>
 
-#include "GameStatics.hpp"
 #include "corvel/CV.hpp"
 #include "engine/KEngine.hpp"
 #include "engine/KTimer.hpp"
@@ -41,7 +40,6 @@ class RunScene : public managers::Playground {
 class RunFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    game_testing::resetGameStatics();
     plinth::Lib::setClock([this] { return clock_; });
     rt::StdRandom::seed(7);
     plinth::Lib::createHeadless([] {}, 1200, 700, 60, 0);
@@ -66,11 +64,8 @@ class RunFixture : public ::testing::Test {
     frame();
   }
   void TearDown() override {
-    game_testing::stopAllSounds();
-    Main::audio.reset();
     scene_.reset();
     engine_.reset();
-    game_testing::resetGameStatics();
   }
 
   // One frame of 1/60 s.

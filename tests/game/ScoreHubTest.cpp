@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "GameStatics.hpp"
 #include "engine/KData.hpp"
 #include "game/managers/ScoreHub.hpp"
 #include "plinth/net/SharedObject.hpp"
+#include "rt/Object.hpp"
 #include "rt/Trace.hpp"
 
 namespace {
@@ -21,18 +21,19 @@ namespace fs = std::filesystem;
 class ScoreHubTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    game_testing::resetGameStatics();
-    previous = rt::setTraceHandler([this](const std::string& file, int line, const std::string& message) {
-      traces.push_back(file + ":" + std::to_string(line) + ": " + message);
-    });
+    captureTraces();
     store("", "");
   }
-  void TearDown() override {
-    rt::setTraceHandler(previous);
-    game_testing::resetGameStatics();
-    // The tests of a binary share one process and store: none leaves its
-    // store (or a folder in the file's place) to the next.
-    fs::remove_all(SharedObject::storageRoot());
+  void captureTraces() {
+    rt::setTraceHandler([this](const std::string& file, int line, const std::string& message) {
+      traces.push_back(file + ":" + std::to_string(line) + ": " + message);
+    });
+  }
+  // A new process on the store as it is now, with no trace yet.
+  void restart() {
+    rt::ClassRegistry::resetStatics();
+    captureTraces();
+    traces.clear();
   }
   static void store(const std::string& best, const std::string& runs) {
     engine::KData::setLocal("Brimvex-Highscore", best);
@@ -42,7 +43,6 @@ class ScoreHubTest : public ::testing::Test {
   static std::string runs() { return engine::KData::getLocal("Brimvex-continues", "absent"); }
 
   std::vector<std::string> traces;
-  rt::TraceHandler previous;
 };
 
 TEST_F(ScoreHubTest, FirstStartWritesZerosAndTracesTheStoragePath) {
@@ -124,8 +124,7 @@ TEST_F(ScoreHubTest, AnUnreadableStoreIsKeptAsideAndTheGameStartsEmpty) {
   fs::remove_all(SharedObject::storageRoot());
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << truncated;
-  game_testing::resetGameStatics();
-  traces.clear();
+  restart();
 
   ScoreHub hub("Brimvex");
   EXPECT_EQ(ScoreHub::localHighscore, 0);
@@ -150,8 +149,7 @@ TEST_F(ScoreHubTest, AStoreThatIsNotAFileIsNeverReplaced) {
   auto file = SharedObject::fileFor("Corvel/localData", std::nullopt);
   fs::remove_all(SharedObject::storageRoot());
   fs::create_directories(file / "kept");
-  game_testing::resetGameStatics();
-  traces.clear();
+  restart();
 
   ScoreHub hub("Brimvex");
   ScoreHub::addContinue();

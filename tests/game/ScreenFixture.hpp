@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "GameStatics.hpp"
 #include "corvel/CV.hpp"
 #include "engine/KEngine.hpp"
 #include "engine/KTimer.hpp"
@@ -27,7 +26,6 @@ namespace game::testing {
 class ScreenFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    game_testing::resetGameStatics();
     plinth::Lib::setClock([this] { return clock_; });
     plinth::Lib::createHeadless([] {}, 1200, 700, 60, 0xFFFFFF);
     testing_support::useKeptEmbeddedAssets();
@@ -35,11 +33,8 @@ class ScreenFixture : public ::testing::Test {
     Main::audio = std::make_shared<managers::SoundBank>();
   }
   void TearDown() override {
-    game_testing::stopAllSounds();
     scene.reset();
     engine_.reset();
-    Main::audio.reset();
-    game_testing::resetGameStatics();
   }
   // Builds the play scene and makes it current (its begin runs the intro's start).
   void startScene() {

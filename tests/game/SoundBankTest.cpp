@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "GameStatics.hpp"
 #include "corvel/CV.hpp"
 #include "engine/KSound.hpp"
 #include "game/managers/SoundBank.hpp"
@@ -27,16 +26,13 @@ class AnySoundLibrary : public plinth::AssetLibrary {
 class SoundBankTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    game_testing::resetGameStatics();
     plinth::Assets::getLibrary("default");
     plinth::Assets::registerLibrary("default", std::make_shared<AnySoundLibrary>());
     bank = std::make_shared<SoundBank>();
   }
   void TearDown() override {
     for (auto* s : sounds()) s->stop();
-    SoundChannel::dispatchCompletions();
     bank.reset();
-    game_testing::resetGameStatics();
   }
   std::vector<engine::KSound*> sounds() {
     return {bank->jump1.get(),      bank->jump2.get(),     bank->jump3.get(),     bank->ground.get(),

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "GameStatics.hpp"
 #include "engine/InputFixture.hpp"
 #include "engine/KText.hpp"
 #include "game/prototypes/Terminal.hpp"
@@ -16,7 +15,6 @@ using prototypes::Terminal;
 class TerminalClickTest : public engine::testing::InputFixture {
  protected:
   void SetUp() override {
-    game_testing::resetGameStatics();
     InputFixture::SetUp();
     t_ = std::make_shared<Terminal>(0, 0, 16);
     t_->setText("zero\none\ntwo");
@@ -25,7 +23,6 @@ class TerminalClickTest : public engine::testing::InputFixture {
   void TearDown() override {
     t_.reset();
     InputFixture::TearDown();
-    game_testing::resetGameStatics();
   }
   void frameAt(double x, double y, bool held) {
     pointer(x, y);

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "GameStatics.hpp"
 #include "engine/EngineFixture.hpp"
 #include "engine/KText.hpp"
 #include "engine/Zone.hpp"
@@ -19,7 +18,6 @@ using prototypes::Terminal;
 class TerminalTest : public engine::testing::EngineFixture {
  protected:
   void SetUp() override {
-    game_testing::resetGameStatics();
     EngineFixture::SetUp();
     start(1200, 700, 1200, 700);
     t_ = std::make_shared<Terminal>();
@@ -27,7 +25,6 @@ class TerminalTest : public engine::testing::EngineFixture {
   void TearDown() override {
     t_.reset();
     EngineFixture::TearDown();
-    game_testing::resetGameStatics();
   }
   std::string text() const { return t_->text(); }
   // Runs n updates and records the text after each.

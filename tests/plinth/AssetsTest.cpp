@@ -46,16 +46,12 @@ class FakeLibrary : public AssetLibrary {
 class AssetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Assets::reset();
     Assets::getLibrary("default");  // first use: no DefaultAssetLibrary class in these tests
     Assets::registerLibrary("default", library);
     previous =
         rt::setTraceHandler([this](const std::string&, int, const std::string& m) { traces.push_back(m); });
   }
-  void TearDown() override {
-    rt::setTraceHandler(previous);
-    Assets::reset();
-  }
+  void TearDown() override { rt::setTraceHandler(previous); }
 
   std::shared_ptr<FakeLibrary> library = std::make_shared<FakeLibrary>();
   std::vector<std::string> traces;

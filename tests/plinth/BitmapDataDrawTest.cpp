@@ -231,7 +231,6 @@ TEST(BitmapDataDraw, VectorShapesKeepTheirOwnWidthAndHeight) {
 }
 
 TEST(BitmapDataDraw, DrawsATextFieldsGlyphs) {
-  plinth::text::Font::clearRegistry();
   std::string font = testing_support::registerRepoFont();
   plinth::text::TextField field;
   field.set_defaultTextFormat(plinth::text::TextFormat(font, 16, 0x00FF00));
@@ -245,7 +244,6 @@ TEST(BitmapDataDraw, DrawsATextFieldsGlyphs) {
     for (int32_t x = 0; x < 20; ++x) inked += target.getPixel32(x, y) == 0xFF00FF00u ? 1 : 0;
   EXPECT_GT(inked, 10);
   EXPECT_EQ(target.getPixel32(0, 0), 0u);
-  plinth::text::Font::clearRegistry();
 }
 
 namespace {
@@ -318,7 +316,6 @@ TEST(BitmapDataDraw, TheLargestSidesAreStillDrawn) {
 }
 
 TEST(BitmapDataDraw, ALongTextFieldIsLeftOutWithOneTraceLine) {
-  plinth::text::Font::clearRegistry();
   std::string font = testing_support::registerRepoFont();
   plinth::text::TextField field;
   field.set_defaultTextFormat(plinth::text::TextFormat(font, 32, 0x00FF00));
@@ -331,7 +328,6 @@ TEST(BitmapDataDraw, ALongTextFieldIsLeftOutWithOneTraceLine) {
   target.draw(field);
   EXPECT_EQ(target.getPixel32(10, 10), 0u);
   EXPECT_EQ(trace.lines.size(), 1u);
-  plinth::text::Font::clearRegistry();
 }
 
 // Pixels that cannot be held leave the bitmap empty instead of ending the process.

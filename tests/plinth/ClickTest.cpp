@@ -91,7 +91,6 @@ TEST(SystemTest, MemoryIsTheProcessFigureUnlessASourceIsSet) {
   EXPECT_GT(system::System::get_totalMemory(), 0);
   system::System::setMemorySource([] { return 42.0; });
   EXPECT_EQ(system::System::get_totalMemory(), 42);
-  system::System::setMemorySource(nullptr);
 }
 
 }  // namespace

@@ -30,11 +30,6 @@ using plinth::sdl::SdlWindow;
 namespace {
 
 struct LibTest : ::testing::Test {
-  void TearDown() override {
-    Lib::reset();
-    Lib::setFrameLimit(0);
-  }
-
   // Calls `onFrame(n)` on frame n (1, 2, ...) from a stage listener.
   static void onFrames(std::function<void(int)> onFrame) {
     auto count = std::make_shared<int>(0);

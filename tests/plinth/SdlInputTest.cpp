@@ -64,11 +64,6 @@ TEST(SdlInputKeysTest, LettersAlwaysTypeACharacterInTheCaseOfTheModifiers) {
 }
 
 struct SdlInputTest : ::testing::Test {
-  void TearDown() override {
-    Lib::reset();
-    Lib::setFrameLimit(0);
-  }
-
   // Runs a window for `frames` frames, calling step(n) on frame n; every
   // input event the stage hears is written to the log.
   void run(int frames, std::function<void(int)> step) {

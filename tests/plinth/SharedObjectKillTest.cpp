@@ -62,7 +62,7 @@ int partialSavesIn(const fs::path& folder) {
 // content again and again until it is killed.
 [[noreturn]] void saveUntilKilled(int ready) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  SharedObject::resetForTesting();
+  SharedObject::forgetOpenObjects();
   auto so = SharedObject::getLocal(kStore);
   char which = so->data->fields.find("Brimvex-Highscore")->second.str()[0];
   if (::write(ready, "r", 1) != 1) ::_exit(2);
@@ -74,7 +74,6 @@ int partialSavesIn(const fs::path& folder) {
 }
 
 TEST(SharedObjectKillTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewContent) {
-  SharedObject::resetForTesting();
   fs::remove_all(SharedObject::storageRoot());
   auto file = SharedObject::fileFor(kStore, std::nullopt);
   // Kill moments are spread over two saves' time, measured here.
@@ -126,14 +125,13 @@ TEST(SharedObjectKillTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewContent) {
   EXPECT_GT(changes, 0);
 
   int leftovers = partialSavesIn(file.parent_path());
-  SharedObject::resetForTesting();
+  SharedObject::forgetOpenObjects();
   auto so = SharedObject::getLocal(kStore);
   fillWith(*so, 'C');
   ASSERT_EQ(so->flush(), SharedObject::FlushStatus::FLUSHED) << so->lastError();
   EXPECT_EQ(partialSavesIn(file.parent_path()), 0);
   std::printf("%d kills, one save %lld us: %d changed the file, %d partial saves left until the next save\n",
               kills, static_cast<long long>(oneSave.count()), changes, leftovers);
-  SharedObject::resetForTesting();
 }
 
 }  // namespace

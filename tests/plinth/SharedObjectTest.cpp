@@ -30,14 +30,11 @@ class SharedObjectTest : public ::testing::Test {
     previousTrace = rt::setTraceHandler(
         [this](const std::string&, int, const std::string& message) { traces.push_back(message); });
   }
-  void TearDown() override {
-    rt::setTraceHandler(previousTrace);
-    SharedObject::resetForTesting();
-  }
+  void TearDown() override { rt::setTraceHandler(previousTrace); }
 
   // No object open, an empty storage folder.
   void freshStorage() {
-    SharedObject::resetForTesting();
+    SharedObject::forgetOpenObjects();
     root = SharedObject::storageRoot();
     ASSERT_FALSE(root.empty());
     fs::remove_all(root);
@@ -103,7 +100,7 @@ TEST_F(SharedObjectTest, RoundTripKeepsTypesAndOrder) {
   ASSERT_EQ(so->flush(10000), SharedObject::FlushStatus::FLUSHED) << so->lastError();
   EXPECT_TRUE(fs::exists(so->file()));
 
-  SharedObject::resetForTesting();
+  SharedObject::forgetOpenObjects();
   auto back = SharedObject::getLocal("Corvel/t/f", "/");
   ASSERT_NE(back, so);
   const auto& f = back->data->fields;
@@ -150,7 +147,7 @@ TEST_F(SharedObjectTest, ClearEmptiesAndTheNextFlushRewrites) {
   so->clear();
   EXPECT_TRUE(so->data->fields.empty());
   ASSERT_EQ(so->flush(), SharedObject::FlushStatus::FLUSHED);
-  SharedObject::resetForTesting();
+  SharedObject::forgetOpenObjects();
   EXPECT_TRUE(SharedObject::getLocal("Corvel/c")->data->fields.empty());
 }
 
@@ -165,7 +162,7 @@ TEST_F(SharedObjectTest, FailedFlushIsReportedAndKeepsTheOldFile) {
   so->data->fields["bad"] = std::nan("");
   EXPECT_EQ(so->flush(), SharedObject::FlushStatus::FAILED);
 
-  SharedObject::resetForTesting();
+  SharedObject::forgetOpenObjects();
   const auto& f = SharedObject::getLocal("Corvel/keep")->data->fields;
   ASSERT_EQ(f.size(), 1u);
   EXPECT_EQ(f.find("score")->second, rt::Value("12"));
@@ -254,7 +251,7 @@ TEST_F(SharedObjectTest, AFileUpToTheSizeLimitIsRead) {
 TEST_F(SharedObjectTest, EachKeptAsideFileHasItsOwnName) {
   auto file = SharedObject::fileFor("Corvel/scores", std::nullopt);
   for (const char* bytes : {"first", "second", "third"}) {
-    SharedObject::resetForTesting();
+    SharedObject::forgetOpenObjects();
     put(file, bytes);
     SharedObject::getLocal("Corvel/scores");
   }
@@ -409,7 +406,7 @@ TEST_F(SharedObjectTest, SavesKeepTheFilesModeAndNewFilesGetTheUsualOne) {
   ::umask(previous);
 
   for (auto mode : {fs::perms(0600), fs::perms(0604), fs::perms(0664)}) {
-    SharedObject::resetForTesting();
+    SharedObject::forgetOpenObjects();
     auto file = SharedObject::fileFor("Corvel/a", std::nullopt);
     fs::permissions(file, mode);
     auto so = SharedObject::getLocal("Corvel/a");
@@ -445,11 +442,11 @@ TEST_F(SharedObjectTest, SavesOfTwoObjectsOnOneFileMergeTheirChanges) {
   put(SharedObject::fileFor("Corvel/scores", std::nullopt),
       "{\"best\": \"100\", \"runs\": \"5\", \"old\": \"x\"}");
   auto a = SharedObject::getLocal("Corvel/scores");
-  SharedObject::resetForTesting();
+  SharedObject::forgetOpenObjects();
   auto b = SharedObject::getLocal("Corvel/scores");
   ASSERT_NE(a, b);
   auto onDisk = [] {
-    SharedObject::resetForTesting();
+    SharedObject::forgetOpenObjects();
     std::vector<std::pair<std::string, std::string>> fields;
     for (const auto& [k, v] : SharedObject::getLocal("Corvel/scores")->data->fields)
       fields.emplace_back(k, v.toString());

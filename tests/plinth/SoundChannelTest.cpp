@@ -20,7 +20,6 @@ class SoundChannelTest : public ::testing::Test {
   void SetUp() override { sound = testing_support::silentSound(); }
   void TearDown() override {
     for (auto& c : started) c->stop();
-    SoundChannel::dispatchCompletions();
   }
 
   std::shared_ptr<SoundChannel> play(double start = 0, int32_t loops = 0) {
@@ -184,7 +183,6 @@ TEST_F(SoundChannelTest, TheWindowLoopDeliversCompletionsBetweenFrames) {
         });
       },
       64, 64);
-  plinth::Lib::reset();
   EXPECT_EQ(seen, (std::vector<size_t>{0, 1}));
 }
 

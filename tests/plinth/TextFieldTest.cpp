@@ -12,11 +12,9 @@ namespace {
 class TextFieldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    plinth::text::Font::clearRegistry();
     font = testing_support::registerRepoFont();
     field.set_defaultTextFormat(TextFormat(font, 16, 0xFFFFFF));
   }
-  void TearDown() override { plinth::text::Font::clearRegistry(); }
 
   double widthOf(const std::string& text) {
     field.set_text(text);

@@ -24,5 +24,4 @@ TEST(Timer, TicksOncePerElapsedPeriodAndStopsWhenStoppedOrDropped) {
   timer.reset();
   plinth::utils::Timer::tickAll(200);  // a dropped timer is forgotten, not called
   EXPECT_FALSE(plinth::utils::Timer::anyRunning());
-  plinth::Lib::setClock(nullptr);
 }

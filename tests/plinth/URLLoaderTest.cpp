@@ -63,8 +63,6 @@ class LoopbackServer {
 
 class URLLoaderTest : public ::testing::Test {
  protected:
-  void TearDown() override { URLLoader::setTransport(nullptr); }
-
   // Turns of the event loop until the loader has its event (a generous bound
   // only keeps a broken transfer from hanging the run).
   static std::string waitFor(const std::shared_ptr<URLLoader>& loader) {

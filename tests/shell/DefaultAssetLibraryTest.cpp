@@ -22,17 +22,11 @@ namespace {
 
 class DefaultAssetLibraryTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { testing_support::useEmbeddedAssets(); }
   void SetUp() override {
-    plinth::Assets::reset();
-    plinth::text::Font::clearRegistry();
     previous =
         rt::setTraceHandler([this](const std::string&, int, const std::string& m) { traces.push_back(m); });
   }
-  void TearDown() override {
-    rt::setTraceHandler(previous);
-    plinth::Assets::reset();
-  }
+  void TearDown() override { rt::setTraceHandler(previous); }
 
   std::shared_ptr<DefaultAssetLibrary> library = std::make_shared<DefaultAssetLibrary>();
   std::vector<std::string> traces;

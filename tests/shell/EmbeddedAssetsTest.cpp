@@ -73,16 +73,9 @@ const EmbeddedAsset& asset(const std::string& id) {
   throw std::runtime_error("no asset " + id);
 }
 
-void startUp() { testing_support::useEmbeddedAssets(); }
-
-class EmbeddedAssetsTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { startUp(); }
-  // Tests that point a class at another resource put every name back.
-  void TearDown() override {
-    for (const auto& a : embeddedAssets()) a.classInfo->initStatics();
-  }
-};
+// The program's start-up has run: every asset class is registered, with its
+// resource name, and the resource table with it.
+class EmbeddedAssetsTest : public ::testing::Test {};
 }  // namespace
 
 TEST_F(EmbeddedAssetsTest, ResourceTableHoldsTheAssetsInItsOrder) {
@@ -232,7 +225,6 @@ TEST_F(EmbeddedAssetsTest, FontsReadTheirFamilyFromTheirData) {
 }
 
 TEST_F(EmbeddedAssetsTest, RegisterFontKeepsTheDataUnderTheFamilyName) {
-  plinth::text::Font::clearRegistry();
   plinth::text::Font::registerFont(*asset("font/uni0553-webfont.ttf").classInfo);
   auto fonts = plinth::text::Font::enumerateFonts();
   ASSERT_EQ(fonts.size(), 1u);
@@ -262,7 +254,7 @@ TEST(EmbeddedAssetsStartUpTest, DecodesNothing) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        startUp();
+        testing_support::useEmbeddedAssets();
         bool decoded = plinth::media::MixerDevice::isOpen() || !plinth::text::Font::enumerateFonts().empty();
         std::exit(decoded ? 1 : 0);
       },

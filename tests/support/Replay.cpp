@@ -113,6 +113,7 @@ Replay::Replay(ReplayOptions options) : options_(std::move(options)) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
 
   // The shell's start-up: every class registered, the static initialisers run.
+  rt::ClassRegistry::clear();
   shell::registerClasses();
   rt::ClassRegistry::runStaticInitialisers();
   if (options_.keepDecodedAssets) useKeptEmbeddedAssets();

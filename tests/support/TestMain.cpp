@@ -1,4 +1,5 @@
-// Test entry: every test runs headless and keeps its store in a temporary folder.
+// Test entry: every test runs headless, keeps its store in a temporary folder,
+// and starts and ends with every static as a new process has it.
 #include <gtest/gtest.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -7,6 +8,35 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <utility>
+
+#include "rt/Object.hpp"
+#include "support/ClassList.hpp"
+
+namespace {
+
+// Around every test, fixture included: the class registry puts every static of
+// the layers this binary links back to its start value, through each class's
+// own static initialiser; and the test starts on an empty store folder, as the
+// binary does.
+class FreshProcess : public ::testing::EmptyTestEventListener {
+ public:
+  explicit FreshProcess(std::filesystem::path data) : data_(std::move(data)) {}
+
+ private:
+  void OnTestStart(const ::testing::TestInfo&) override {
+    rt::ClassRegistry::resetStatics();
+    std::error_code ignored;
+    std::filesystem::remove_all(data_, ignored);
+    std::filesystem::create_directories(data_, ignored);
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override { rt::ClassRegistry::resetStatics(); }
+
+  std::filesystem::path data_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
 #ifdef __GLIBC__
@@ -25,6 +55,9 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(data);
   setenv("XDG_DATA_HOME", data.c_str(), 1);
   ::testing::InitGoogleTest(&argc, argv);
+  rt::ClassRegistry::setClassList(testing_support::registerClassList);
+  rt::ClassRegistry::resetStatics();
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProcess(data));
   int result = RUN_ALL_TESTS();
   std::error_code ignored;
   std::filesystem::remove_all(data, ignored);

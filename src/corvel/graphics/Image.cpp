@@ -41,6 +41,7 @@ rt::Member readOnly(std::function<rt::Value(Image&)> get) {
 const rt::ClassInfo& Image::staticClassInfo() {
   static const rt::ClassInfo info(
       "com.corvel.graphics.Image", &Graphic::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        c.initStatics = &Image::initStatics;
         c.addMember("angle", rt::fieldMember(&Image::angle));
         c.addMember("scaleX", rt::fieldMember(&Image::scaleX));
         c.addMember("scaleY", rt::fieldMember(&Image::scaleY));
@@ -71,6 +72,8 @@ const rt::ClassInfo& Image::staticClassInfo() {
       });
   return info;
 }
+
+void Image::initStatics() { _flips.clear(); }
 
 Image::Image(Key) {}
 

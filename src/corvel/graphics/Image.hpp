@@ -84,10 +84,12 @@ class Image : public Graphic {
   std::shared_ptr<plinth::geom::Matrix> _matrix;
   std::shared_ptr<plinth::display::BitmapData> _flip;
 
-  // Mirror images by source bitmap, shared by every image and never emptied.
+  // Mirror images by source bitmap, shared by every image; only the static
+  // initialiser empties it.
   static inline std::map<std::shared_ptr<plinth::display::BitmapData>,
                          std::shared_ptr<plinth::display::BitmapData>>
       _flips;
+  static void initStatics();
 
   void render(const std::shared_ptr<plinth::display::BitmapData>& target, plinth::geom::Point& point,
               plinth::geom::Point& camera) override;

@@ -248,4 +248,14 @@ void SoundChannel::haltAllOf(const Sound& sound) {
   }
 }
 
+void SoundChannel::stopAll() {
+  Mixer& m = mixer();
+  for (int i = 0; i < m.allocated; ++i)
+    if (auto channel = m.slots[i].channel) channel->stop();
+  // After the halts: each reported its own end.
+  std::lock_guard<std::mutex> lock(m.mutex);
+  m.finished.clear();
+  m.pending = false;
+}
+
 }  // namespace plinth::media

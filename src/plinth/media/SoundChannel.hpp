@@ -60,6 +60,9 @@ class SoundChannel : public events::EventDispatcher {
   // Halts, without events, every playback that reads this sound's samples
   // (the sound is releasing them).
   static void haltAllOf(const Sound& sound);
+  // Halts every playback without events and drops the completions not yet
+  // delivered: no sound plays and none will complete.
+  static void stopAll();
 
   explicit SoundChannel(Key) {}
 

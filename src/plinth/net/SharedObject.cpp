@@ -537,6 +537,6 @@ SharedObject::FlushStatus SharedObject::flush(int32_t minDiskSpace) {
   return FlushStatus::FLUSHED;
 }
 
-void SharedObject::resetForTesting() { openObjects().clear(); }
+void SharedObject::forgetOpenObjects() { openObjects().clear(); }
 
 }  // namespace plinth::net

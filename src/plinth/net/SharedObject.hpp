@@ -67,8 +67,9 @@ class SharedObject : public rt::Object {
   // The folder every store lives in (created when missing), from the
   // application's package; empty when the platform has none.
   static std::filesystem::path storageRoot();
-  // Tests: forget every open object (their files stay).
-  static void resetForTesting();
+  // Forgets every open object (their files stay): the next getLocal of a
+  // name reads its file again, as in a new process. Tests only.
+  static void forgetOpenObjects();
 
   // Use getLocal().
   SharedObject(std::string name, std::filesystem::path file);

@@ -10,6 +10,7 @@ namespace corvel::graphics::atlas {
 const rt::ClassInfo& Atlas::staticClassInfo() {
   static const rt::ClassInfo info(
       "com.corvel.graphics.atlas.Atlas", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        c.initStatics = &Atlas::initStatics;
         rt::Member data;
         data.get = [](rt::Object& o) { return rt::Value(static_cast<Atlas&>(o)._data); };
         c.addMember("_data", data);
@@ -24,6 +25,8 @@ const rt::ClassInfo& Atlas::staticClassInfo() {
       });
   return info;
 }
+
+void Atlas::initStatics() { smooth = false; }
 
 Atlas::Atlas(const AtlasDataType& source) : _data(source.data()) {
   if (!_data) rt::fail(kNoAtlasData);

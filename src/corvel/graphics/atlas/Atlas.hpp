@@ -21,6 +21,7 @@ class Atlas : public rt::Object {
   // Smoothing for tiles whose drawing leaves it out; the screen's smoothing
   // writes it in hardware mode.
   static inline bool smooth = false;
+  static void initStatics();
 
   // Raises kNoAtlasData when the source holds no atlas data.
   explicit Atlas(const AtlasDataType& source);

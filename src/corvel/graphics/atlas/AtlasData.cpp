@@ -35,6 +35,7 @@ rt::Member property(T (AtlasData::*getter)() const, T (AtlasData::*setter)(T)) {
 const rt::ClassInfo& AtlasData::staticClassInfo() {
   static const rt::ClassInfo info(
       "com.corvel.graphics.atlas.AtlasData", &rt::Object::staticClassInfo(), {}, [](rt::ClassInfo& c) {
+        c.initStatics = &AtlasData::initStatics;
         c.addMember("width", rt::fieldMember(&AtlasData::width));
         c.addMember("height", rt::fieldMember(&AtlasData::height));
         c.addMember("_name", rt::fieldMember(&AtlasData::_name));
@@ -61,7 +62,7 @@ const rt::ClassInfo& AtlasData::staticClassInfo() {
   return info;
 }
 
-void AtlasData::resetStatics() {
+void AtlasData::initStatics() {
   active.reset();
   _scene.reset();
   _sceneSprite.reset();

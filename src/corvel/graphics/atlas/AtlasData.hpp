@@ -113,8 +113,8 @@ class AtlasData : public rt::Object {
 
   std::string toString() const override { return _name; }
 
-  // Class-level state back to its initial values (tests, engine start).
-  static void resetStatics();
+  // The class's static initialiser: no active data, empty pools.
+  static void initStatics();
 
  protected:
   AtlasData() = default;
