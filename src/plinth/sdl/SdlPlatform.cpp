@@ -1,0 +1,19 @@
+// The default platform: SDL2 and its image, font and mixer libraries for the
+// window, input, pictures, text and sound; cairo for drawing; libcurl for
+// transfers.
+#include <memory>
+
+#include "plinth/curl/CurlTransport.hpp"
+#include "plinth/platform/Platform.hpp"
+#include "plinth/sdl/SdlDesktop.hpp"
+
+namespace plinth::platform {
+
+Platform defaultPlatform() {
+  Platform p;
+  p.desktop = std::make_shared<sdl::SdlDesktop>();
+  p.transport = [] { return std::make_shared<curl::CurlTransport>(); };
+  return p;
+}
+
+}  // namespace plinth::platform
