@@ -19,12 +19,14 @@ class URLTransport;
 namespace plinth::platform {
 
 class Desktop;
+class ImageCodec;
 
 // One implementation of each interface. Objects the model keeps for the whole
 // run are held here; what it makes for each use (a transport) comes from a
 // factory. Every member must be set.
 struct Platform {
   std::shared_ptr<Desktop> desktop;
+  std::shared_ptr<ImageCodec> images;
   // Makes the transport URL loaders use (once, at the first load).
   std::function<std::shared_ptr<net::URLTransport>()> transport;
 };

@@ -6,12 +6,14 @@
 #include "plinth/curl/CurlTransport.hpp"
 #include "plinth/platform/Platform.hpp"
 #include "plinth/sdl/SdlDesktop.hpp"
+#include "plinth/sdl/SdlImageCodec.hpp"
 
 namespace plinth::platform {
 
 Platform defaultPlatform() {
   Platform p;
   p.desktop = std::make_shared<sdl::SdlDesktop>();
+  p.images = std::make_shared<sdl::SdlImageCodec>();
   p.transport = [] { return std::make_shared<curl::CurlTransport>(); };
   return p;
 }
