@@ -20,6 +20,7 @@ namespace plinth::platform {
 
 class Desktop;
 class ImageCodec;
+class Painter;
 
 // One implementation of each interface. Objects the model keeps for the whole
 // run are held here; what it makes for each use (a transport) comes from a
@@ -27,6 +28,7 @@ class ImageCodec;
 struct Platform {
   std::shared_ptr<Desktop> desktop;
   std::shared_ptr<ImageCodec> images;
+  std::shared_ptr<Painter> painter;
   // Makes the transport URL loaders use (once, at the first load).
   std::function<std::shared_ptr<net::URLTransport>()> transport;
 };

@@ -3,6 +3,7 @@
 // transfers.
 #include <memory>
 
+#include "plinth/cairo/CairoPainter.hpp"
 #include "plinth/curl/CurlTransport.hpp"
 #include "plinth/platform/Platform.hpp"
 #include "plinth/sdl/SdlDesktop.hpp"
@@ -14,6 +15,7 @@ Platform defaultPlatform() {
   Platform p;
   p.desktop = std::make_shared<sdl::SdlDesktop>();
   p.images = std::make_shared<sdl::SdlImageCodec>();
+  p.painter = std::make_shared<cairo::CairoPainter>();
   p.transport = [] { return std::make_shared<curl::CurlTransport>(); };
   return p;
 }
