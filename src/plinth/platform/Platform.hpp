@@ -19,6 +19,7 @@ class URLTransport;
 namespace plinth::platform {
 
 class Desktop;
+class FontEngine;
 class ImageCodec;
 class Painter;
 
@@ -29,6 +30,7 @@ struct Platform {
   std::shared_ptr<Desktop> desktop;
   std::shared_ptr<ImageCodec> images;
   std::shared_ptr<Painter> painter;
+  std::shared_ptr<FontEngine> fonts;
   // Makes the transport URL loaders use (once, at the first load).
   std::function<std::shared_ptr<net::URLTransport>()> transport;
 };

@@ -7,6 +7,7 @@
 #include "plinth/curl/CurlTransport.hpp"
 #include "plinth/platform/Platform.hpp"
 #include "plinth/sdl/SdlDesktop.hpp"
+#include "plinth/sdl/SdlFontEngine.hpp"
 #include "plinth/sdl/SdlImageCodec.hpp"
 
 namespace plinth::platform {
@@ -16,6 +17,7 @@ Platform defaultPlatform() {
   p.desktop = std::make_shared<sdl::SdlDesktop>();
   p.images = std::make_shared<sdl::SdlImageCodec>();
   p.painter = std::make_shared<cairo::CairoPainter>();
+  p.fonts = std::make_shared<sdl::SdlFontEngine>();
   p.transport = [] { return std::make_shared<curl::CurlTransport>(); };
   return p;
 }
