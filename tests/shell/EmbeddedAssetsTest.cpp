@@ -4,8 +4,9 @@
 #include <cctype>
 
 #include "plinth/display/BitmapData.hpp"
-#include "plinth/media/MixerDevice.hpp"
 #include "plinth/media/Sound.hpp"
+#include "plinth/platform/AudioDevice.hpp"
+#include "plinth/platform/Platform.hpp"
 #include "plinth/text/Font.hpp"
 #include "rt/Error.hpp"
 #include "rt/Resource.hpp"
@@ -225,7 +226,8 @@ TEST(EmbeddedAssetsStartUpTest, DecodesNothing) {
   EXPECT_EXIT(
       {
         startUp();
-        bool decoded = plinth::media::MixerDevice::isOpen() || !plinth::text::Font::enumerateFonts().empty();
+        bool decoded =
+            plinth::platform::current().audio->isOpen() || !plinth::text::Font::enumerateFonts().empty();
         std::exit(decoded ? 1 : 0);
       },
       ::testing::ExitedWithCode(0), "");

@@ -1,13 +1,10 @@
 #include "plinth/media/Sound.hpp"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 
-#include "plinth/media/MixerDevice.hpp"
 #include "plinth/media/SoundChannel.hpp"
 #include "plinth/media/SoundTransform.hpp"
+#include "plinth/platform/Platform.hpp"
 #include "plinth/utils/ByteArray.hpp"
 #include "rt/Error.hpp"
 
@@ -23,11 +20,8 @@ Sound::~Sound() { release(); }
 
 void Sound::release() {
   if (chunk_) SoundChannel::haltAllOf(*this);
-  if (chunk_) Mix_FreeChunk(chunk_);
-  if (music_) Mix_FreeMusic(music_);
-  chunk_ = nullptr;
-  music_ = nullptr;
-  musicBytes_.reset();
+  chunk_.reset();
+  music_.reset();
 }
 
 void Sound::load(const std::string& path, bool forcePlayAsMusic) {
@@ -43,24 +37,22 @@ void Sound::load(const std::string& path, bool forcePlayAsMusic) {
 void Sound::loadCompressedDataFromByteArray(const utils::ByteArray& bytes, int32_t length,
                                             bool forcePlayAsMusic) {
   auto failed = [length] { rt::fail("Could not load buffer with length: " + std::to_string(length)); };
-  if (length <= 0 || !MixerDevice::ensureOpen()) failed();
+  platform::AudioDevice& audio = *platform::current().audio;
+  if (length <= 0 || !audio.open()) failed();
   const auto& data = bytes.bytes();
   auto count = std::min<size_t>(static_cast<size_t>(length), data.size());
 
   if (forcePlayAsMusic) {
-    auto kept = std::make_shared<std::vector<uint8_t>>(data.begin(), data.begin() + count);
-    SDL_RWops* rw = SDL_RWFromConstMem(kept->data(), static_cast<int>(kept->size()));
-    Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    auto music =
+        audio.openStream(std::make_shared<const std::vector<uint8_t>>(data.begin(), data.begin() + count));
     if (!music) failed();
     release();
-    music_ = music;
-    musicBytes_ = std::move(kept);
+    music_ = std::move(music);
   } else {
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(count));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    auto chunk = audio.decode(data.data(), count);
     if (!chunk) failed();
     release();
-    chunk_ = chunk;
+    chunk_ = std::move(chunk);
   }
   bytesLoaded_ = length;
   bytesTotal_ = length;
@@ -73,12 +65,11 @@ std::shared_ptr<SoundChannel> Sound::play(double startTime, int32_t loops,
 }
 
 double Sound::get_length() const {
-  int frequency = 0;
-  int channels = 0;
-  Uint16 format = 0;
-  if (!chunk_ || !Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0 || channels <= 0) return 0;
-  double frameBytes = static_cast<double>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
-  return chunk_->alen / frameBytes / frequency * 1000.0;
+  if (!chunk_) return 0;
+  auto format = platform::current().audio->format();
+  if (!format) return 0;
+  double frameBytes = static_cast<double>(format->frameBytes);
+  return chunk_->byteLength() / frameBytes / format->frequency * 1000.0;
 }
 
 }  // namespace plinth::media

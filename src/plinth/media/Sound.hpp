@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "plinth/events/EventDispatcher.hpp"
-
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+#include "plinth/platform/AudioDevice.hpp"
 
 namespace plinth::utils {
 class ByteArray;
@@ -43,8 +41,8 @@ class Sound : public events::EventDispatcher {
   bool isLoaded() const { return chunk_ != nullptr || music_ != nullptr; }
 
   // The decoded data, for playback: a PCM chunk for an effect, a stream for music.
-  Mix_Chunk* chunk() const { return chunk_; }
-  Mix_Music* music() const { return music_; }
+  const platform::AudioClip* chunk() const { return chunk_.get(); }
+  const platform::AudioStream* music() const { return music_.get(); }
   // Length of the decoded PCM in milliseconds (0 for music and empty sounds).
   double get_length() const;
 
@@ -59,10 +57,8 @@ class Sound : public events::EventDispatcher {
  private:
   void release();
 
-  Mix_Chunk* chunk_ = nullptr;
-  Mix_Music* music_ = nullptr;
-  // The stream reads these bytes for as long as music_ lives.
-  std::shared_ptr<std::vector<uint8_t>> musicBytes_;
+  std::unique_ptr<platform::AudioClip> chunk_;
+  std::unique_ptr<platform::AudioStream> music_;
   int32_t bytesLoaded_ = 0;
   int32_t bytesTotal_ = 0;
 };

@@ -18,6 +18,7 @@ class URLTransport;
 
 namespace plinth::platform {
 
+class AudioDevice;
 class Desktop;
 class FontEngine;
 class ImageCodec;
@@ -31,6 +32,7 @@ struct Platform {
   std::shared_ptr<ImageCodec> images;
   std::shared_ptr<Painter> painter;
   std::shared_ptr<FontEngine> fonts;
+  std::shared_ptr<AudioDevice> audio;
   // Makes the transport URL loaders use (once, at the first load).
   std::function<std::shared_ptr<net::URLTransport>()> transport;
 };

@@ -6,6 +6,7 @@
 #include "plinth/cairo/CairoPainter.hpp"
 #include "plinth/curl/CurlTransport.hpp"
 #include "plinth/platform/Platform.hpp"
+#include "plinth/sdl/SdlAudioDevice.hpp"
 #include "plinth/sdl/SdlDesktop.hpp"
 #include "plinth/sdl/SdlFontEngine.hpp"
 #include "plinth/sdl/SdlImageCodec.hpp"
@@ -18,6 +19,7 @@ Platform defaultPlatform() {
   p.images = std::make_shared<sdl::SdlImageCodec>();
   p.painter = std::make_shared<cairo::CairoPainter>();
   p.fonts = std::make_shared<sdl::SdlFontEngine>();
+  p.audio = std::make_shared<sdl::SdlAudioDevice>();
   p.transport = [] { return std::make_shared<curl::CurlTransport>(); };
   return p;
 }
