@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+#include "plinth/platform/Window.hpp"
+
 namespace plinth::net {
 class URLTransport;
 }
@@ -28,6 +30,7 @@ class Painter;
 // run are held here; what it makes for each use (a transport) comes from a
 // factory. Every member must be set.
 struct Platform {
+  WindowFactory windows;
   std::shared_ptr<Desktop> desktop;
   std::shared_ptr<ImageCodec> images;
   std::shared_ptr<Painter> painter;

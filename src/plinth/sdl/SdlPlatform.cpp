@@ -10,11 +10,13 @@
 #include "plinth/sdl/SdlDesktop.hpp"
 #include "plinth/sdl/SdlFontEngine.hpp"
 #include "plinth/sdl/SdlImageCodec.hpp"
+#include "plinth/sdl/SdlWindow.hpp"
 
 namespace plinth::platform {
 
 Platform defaultPlatform() {
   Platform p;
+  p.windows = [](const Lib::WindowRequest& request) { return std::make_unique<sdl::SdlWindow>(request); };
   p.desktop = std::make_shared<sdl::SdlDesktop>();
   p.images = std::make_shared<sdl::SdlImageCodec>();
   p.painter = std::make_shared<cairo::CairoPainter>();
