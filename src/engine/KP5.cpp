@@ -14,6 +14,7 @@
 #include "plinth/display/BitmapData.hpp"
 #include "plinth/display/Graphics.hpp"
 #include "plinth/display/Sprite.hpp"
+#include "plinth/geom/Rectangle.hpp"
 #include "rt/Error.hpp"
 #include "rt/Int32.hpp"
 #include "rt/StdRandom.hpp"
@@ -71,6 +72,17 @@ void drawnSize(const Graphics& g, double& width, double& height) {
   width = maxX - minX;
   height = maxY - minY;
 }
+
+// An image over a baked bitmap: in hardware rendering a region of its own atlas data.
+std::shared_ptr<KImage> imageOver(const std::shared_ptr<plinth::display::BitmapData>& bitmap) {
+  if (CV::renderMode == corvel::RenderMode::HARDWARE) {
+    auto data = corvel::graphics::atlas::AtlasData::create(bitmap);
+    return KImage::create(corvel::ImageType(corvel::graphics::atlas::Atlas::loadImageAsRegion(data)));
+  }
+  return KImage::create(corvel::ImageType(corvel::ImageType::Type::Left(bitmap)));
+}
+
+bool whole(double v) { return v > 0 && v == std::floor(v); }
 
 void place(KImage& image, double x, double y, bool centre) {
   image.x = x;
@@ -153,11 +165,7 @@ std::shared_ptr<KImage> KP5::createKImage(double w, double h) {
   int32_t bh = rt::toInt32(std::ceil(h + 2 * st));
   auto bitmap = CV::createBitmap(bw, bh, true, 0);
   bitmap->draw(*CV::sprite, nullptr, nullptr, nullptr, nullptr, false);
-  if (CV::renderMode == corvel::RenderMode::HARDWARE) {
-    auto data = corvel::graphics::atlas::AtlasData::create(bitmap);
-    return KImage::create(corvel::ImageType(corvel::graphics::atlas::Atlas::loadImageAsRegion(data)));
-  }
-  return KImage::create(corvel::ImageType(corvel::ImageType::Type::Left(bitmap)));
+  return imageOver(bitmap);
 }
 
 std::shared_ptr<KImage> KP5::rect(double x, double y, double w, double h, double radius) {
@@ -169,7 +177,20 @@ std::shared_ptr<KImage> KP5::rect(double x, double y, double w, double h, double
   else
     sprite().drawRoundRect(st, st, w, h, 2 * radius, 2 * radius);
   endStyle();
-  auto image = createKImage(w, h);
+  std::shared_ptr<KImage> image;
+  if (radius == 0 && st == 0 && fillAlpha == 1 && !complexMode_ && whole(w) && whole(h) &&
+      CV::sprite->children().empty()) {
+    // An opaque fill without an outline that covers its whole bitmap on
+    // whole pixels leaves every pixel that colour: filled as such instead of
+    // rasterised (the background, the frame's bands on every frame they
+    // move, the bars and the platforms are all such rectangles).
+    auto bitmap = CV::createBitmap(rt::toInt32(w), rt::toInt32(h), true, 0);
+    bitmap->fillRect(plinth::geom::Rectangle(0, 0, w, h),
+                     0xFF000000u | (static_cast<uint32_t>(fillColor) & 0xFFFFFF));
+    image = imageOver(bitmap);
+  } else {
+    image = createKImage(w, h);
+  }
   place(*image, x, y, rectMode_ == "center");
   return image;
 }

@@ -94,8 +94,8 @@ TEST_F(CVTest, RandomizeSeedStaysInRange) {
 TEST_F(CVTest, ChoosePicksOneAndRefusesEmptyLists) {
   CV::set_randomSeed(3);
   EXPECT_EQ(CV::choose(7), 7);
-  int picked = CV::choose(std::vector<int>{1, 2, 3});
-  EXPECT_TRUE(picked >= 1 && picked <= 3);
+  // 3 × 16807 × 16807 = 847425747: the second draw is 0.39..., so rand(3) is 1.
+  EXPECT_EQ(CV::choose(std::vector<int>{1, 2, 3}), 2);
   int32_t seed = CV::_seed;
   EXPECT_EQ(testing_support::errorText([] { CV::choose(std::vector<int>{}); }),
             "Can't choose a random element on an empty array");
@@ -105,16 +105,15 @@ TEST_F(CVTest, ChoosePicksOneAndRefusesEmptyLists) {
 }
 
 TEST_F(CVTest, ShuffleDrawsOncePerStep) {
-  CV::set_randomSeed(11);
+  CV::set_randomSeed(42);
   std::vector<int> v{1, 2, 3, 4, 5};
   CV::shuffle(v);
-  std::vector<int> sorted = v;
-  std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5}));
-  CV::set_randomSeed(11);
+  // Draws 705894, 1126542223, ... give j = 0, 2, 2, 0 for i = 4, 3, 2, 1.
+  EXPECT_EQ(v, (std::vector<int>{2, 5, 4, 3, 1}));
+  CV::set_randomSeed(42);
   for (int i = 0; i < 4; ++i) CV::random();
   int32_t afterFour = CV::_seed;
-  CV::set_randomSeed(11);
+  CV::set_randomSeed(42);
   CV::shuffle(v);
   EXPECT_EQ(CV::_seed, afterFour);
 }
@@ -128,10 +127,16 @@ TEST_F(CVTest, ClampAcceptsReversedBounds) {
 }
 
 TEST_F(CVTest, RoundTakesHalvesUpward) {
-  EXPECT_EQ(CV::round(2.5, 0), 3);
-  EXPECT_EQ(CV::round(-2.5, 0), -2);
-  EXPECT_EQ(CV::round(1.005, 2), 1);
-  EXPECT_DOUBLE_EQ(CV::round(1.2345, 2), 1.23);
+  struct Case {
+    double num;
+    int32_t precision;
+    double out;
+  };
+  const Case cases[] = {{2.5, 0, 3},      {-2.5, 0, -2},      {-1.5, 0, -1},     {-0.6, 0, -1},
+                        {-0.5, 0, 0},     {1.005, 2, 1},      {1.2345, 2, 1.23}, {-1.26, 1, -1.3},
+                        {1250, -2, 1300}, {-1250, -2, -1200}, {0.45, 1, 0.5}};
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(CV::round(c.num, c.precision), c.out) << c.num << " " << c.precision;
 }
 
 TEST_F(CVTest, AnglesTurnCounterClockwiseOnScreen) {
@@ -150,38 +155,76 @@ TEST_F(CVTest, ScaleOfAnEmptySourceRangeGivesTheTargetStart) {
   EXPECT_EQ(CV::scaleClamp(20, 0, 10, 0, 100), 100);
   EXPECT_EQ(CV::scaleClamp(20, 0, 10, 100, 0), 0);
   EXPECT_EQ(CV::scaleClamp(-5, 0, 10, 100, 0), 100);
+  EXPECT_EQ(CV::scaleClamp(-5, 0, 10, 0, 100), 0);
+  EXPECT_EQ(CV::scaleClamp(2, 0, 10, 100, 0), 80);
+  EXPECT_EQ(CV::scale(2, 10, 0, 0, 100), 80);
 }
 
 TEST_F(CVTest, SmallNumericHelpers) {
   EXPECT_EQ(CV::sign(-0.1), -1);
+  EXPECT_EQ(CV::sign(0.1), 1);
+  EXPECT_EQ(CV::sign(0), 0);
   EXPECT_EQ(CV::sign(NAN), 0);
   EXPECT_EQ(CV::approach(0, 10, 3), 3);
   EXPECT_EQ(CV::approach(9, 10, 3), 10);
+  EXPECT_EQ(CV::approach(10, 0, 3), 7);
+  EXPECT_EQ(CV::approach(2, 0, 3), 0);
   EXPECT_EQ(CV::lerp(2, 4, 0.5), 3);
+  EXPECT_EQ(CV::lerp(2, 4), 4);
+  EXPECT_EQ(CV::lerp(4, 2, 0.25), 3.5);
   EXPECT_EQ(CV::distance(0, 0, 3, 4), 5);
+  EXPECT_EQ(CV::distance(3, 4), 5);
+  EXPECT_EQ(CV::distance(1, 1, 4, -3), 5);
   EXPECT_EQ(CV::distanceSquared(3, 4), 25);
+  EXPECT_EQ(CV::distanceSquared(1, 2, 4, 6), 25);
 }
 
+// Every side and every corner of the rectangle (0, 0, 10, 10), each at a 3-4-5 distance.
 TEST_F(CVTest, DistancesBetweenRectanglesAndPoints) {
-  EXPECT_EQ(CV::distanceRectPoint(5, 5, 0, 0, 10, 10), 0);
-  EXPECT_EQ(CV::distanceRectPoint(13, 14, 0, 0, 10, 10), 5);
-  EXPECT_EQ(CV::distanceRectPoint(5, 12, 0, 0, 10, 10), 2);
-  EXPECT_EQ(CV::distanceRectPoint(-3, 5, 0, 0, 10, 10), 3);
-  EXPECT_EQ(CV::distanceRects(0, 0, 10, 10, 5, 5, 10, 10), 0);
-  EXPECT_EQ(CV::distanceRects(0, 0, 10, 10, 0, 15, 10, 10), 5);
-  EXPECT_EQ(CV::distanceRects(20, 0, 10, 10, 0, 0, 10, 10), 10);
-  EXPECT_EQ(CV::distanceRects(0, 0, 10, 10, 13, 14, 5, 5), 5);
+  struct PointCase {
+    double px, py, out;
+  };
+  const PointCase points[] = {
+      {5, 5, 0},  {10, 10, 0}, {0, 5, 0},   {5, 0, 0},   {5, 12, 2},  {5, -2, 2},  {-3, 5, 3},
+      {13, 5, 3}, {13, 14, 5}, {13, -4, 5}, {-3, 14, 5}, {-3, -4, 5}, {10, 13, 3}, {-4, 10, 4},
+  };
+  for (const PointCase& c : points)
+    EXPECT_EQ(CV::distanceRectPoint(c.px, c.py, 0, 0, 10, 10), c.out) << c.px << "," << c.py;
+
+  struct RectCase {
+    double x1, y1, w1, h1, out;
+  };
+  const RectCase rects[] = {
+      {5, 5, 10, 10, 0}, {0, 15, 10, 10, 5}, {0, -15, 10, 10, 5}, {20, 0, 10, 10, 10}, {-14, 2, 4, 4, 10},
+      {13, 14, 5, 5, 5}, {13, -9, 5, 5, 5},  {-8, 14, 5, 5, 5},   {-8, -9, 5, 5, 5},   {10, 0, 5, 5, 0},
+  };
+  for (const RectCase& c : rects) {
+    EXPECT_EQ(CV::distanceRects(c.x1, c.y1, c.w1, c.h1, 0, 0, 10, 10), c.out) << c.x1 << "," << c.y1;
+    EXPECT_EQ(CV::distanceRects(0, 0, 10, 10, c.x1, c.y1, c.w1, c.h1), c.out)
+        << "swapped " << c.x1 << "," << c.y1;
+  }
 }
 
 TEST_F(CVTest, ObjectsAreMovedThroughTheirXAndYFields) {
   plinth::geom::Point p(0, 0), anchor(10, 0);
-  CV::stepTowards(p, 10, 0, 4);
-  EXPECT_DOUBLE_EQ(p.x, 4);
+  CV::stepTowards(p, 6, 8, 5);
+  EXPECT_DOUBLE_EQ(p.x, 3);
+  EXPECT_DOUBLE_EQ(p.y, 4);
   CV::stepTowards(p, 10, 0, 100);
   EXPECT_DOUBLE_EQ(p.x, 10);
-  plinth::geom::Point far(30, 0);
+  EXPECT_DOUBLE_EQ(p.y, 0);
+  plinth::geom::Point far(16, 8);
   CV::anchorTo(far, anchor, 5);
-  EXPECT_DOUBLE_EQ(far.x, 15);
+  EXPECT_DOUBLE_EQ(far.x, 13);
+  EXPECT_DOUBLE_EQ(far.y, 4);
+  plinth::geom::Point near(12, 1);
+  CV::anchorTo(near, anchor, 5);
+  EXPECT_DOUBLE_EQ(near.x, 12);
+  EXPECT_DOUBLE_EQ(near.y, 1);
+  plinth::geom::Point out(0, 0);
+  CV::angleXY(out, 270, 2, 5, 5);  // 270 points straight down the screen
+  EXPECT_NEAR(out.x, 5, 1e-12);
+  EXPECT_NEAR(out.y, 7, 1e-12);
   plinth::geom::Point q(20, 0);
   CV::rotateAround(q, anchor, 90);
   EXPECT_NEAR(q.x, 10, 1e-9);
@@ -197,16 +240,37 @@ TEST_F(CVTest, ObjectsAreMovedThroughTheirXAndYFields) {
 }
 
 TEST_F(CVTest, ColourConversions) {
-  EXPECT_EQ(CV::getColorHSV(0, 1, 1), 0xFF0000);
-  EXPECT_EQ(CV::getColorHSV(1.0 / 3, 1, 1), 0x00FF00);
-  EXPECT_EQ(CV::getColorHSV(1, 1, 1), 0xFF0000);
-  EXPECT_EQ(CV::getColorHSV(-0.5, 1, 1), 0);
+  struct HsvCase {
+    double h, s, v;
+    int32_t out;
+  };
+  // One hue in each of the six sectors, off its middle so that q and t differ
+  // (0.2085 and 0.7085 are 75 and 255 degrees once truncated).
+  const HsvCase hsv[] = {
+      {0, 1, 1, 0xFF0000},      {1.0 / 3, 1, 1, 0x00FF00}, {1, 1, 1, 0xFF0000},     {-0.5, 1, 1, 0},
+      {0.125, 1, 1, 0xFFBF00},  {0.2085, 1, 1, 0xBFFF00},  {0.375, 1, 1, 0x00FF3F}, {0.625, 1, 1, 0x003FFF},
+      {0.7085, 1, 1, 0x3F00FF}, {0.875, 1, 1, 0xFF00BF},   {0.5, 1, 1, 0x00FFFF},   {0, 0.5, 0.5, 0x7F3F3F},
+  };
+  for (const HsvCase& c : hsv)
+    EXPECT_EQ(CV::getColorHSV(c.h, c.s, c.v), c.out) << c.h << " " << c.s << " " << c.v;
+  EXPECT_DOUBLE_EQ(CV::getColorHue(0xFF00FF), 300.0 / 360);
+  EXPECT_DOUBLE_EQ(CV::getColorHue(0xFFFF00), 60.0 / 360);
+  EXPECT_DOUBLE_EQ(CV::getColorHue(0x00FFFF), 180.0 / 360);
+  EXPECT_DOUBLE_EQ(CV::getColorHue(0x0000FF), 240.0 / 360);
+  EXPECT_NEAR(CV::getColorHue(0xFF8040), 3840.0 / 191 / 360, 1e-12);
+  EXPECT_NEAR(CV::getColorHue(0x40FF80), (3840.0 / 191 + 120) / 360, 1e-12);
+  EXPECT_DOUBLE_EQ(CV::getColorSaturation(0xFF8040), 191.0 / 255);
+  EXPECT_DOUBLE_EQ(CV::getColorSaturation(0x804020), 0.75);
+  EXPECT_DOUBLE_EQ(CV::getColorValue(0x408020), 128.0 / 255);
   EXPECT_DOUBLE_EQ(CV::getColorHue(0x00FF00), 1.0 / 3);
   EXPECT_EQ(CV::getColorHue(0x808080), 0);
   EXPECT_EQ(CV::getColorSaturation(0), 0);
   EXPECT_DOUBLE_EQ(CV::getColorValue(0x00FF00), 1);
   EXPECT_EQ(CV::getColorRGB(0x12, 0x34, 0x56), 0x123456);
+  EXPECT_EQ(CV::getRed(0x123456), 0x12);
   EXPECT_EQ(CV::getGreen(0x123456), 0x34);
+  EXPECT_EQ(CV::getBlue(0x123456), 0x56);
+  EXPECT_EQ(CV::getRed(static_cast<int32_t>(0xFF8899AAu)), 0x88);
 }
 
 TEST_F(CVTest, ColorLerpTruncatesEachChannel) {
@@ -215,6 +279,11 @@ TEST_F(CVTest, ColorLerpTruncatesEachChannel) {
   EXPECT_EQ(CV::colorLerp(black, blue), blue);
   EXPECT_EQ(CV::colorLerp(black, blue, -1), black);
   EXPECT_EQ(CV::colorLerp(0x0000FF, 0x000000, 0.5), 0x000080);  // toward zero for a falling channel
+  // Alpha is an unsigned byte; each channel moves on its own.
+  EXPECT_EQ(static_cast<uint32_t>(CV::colorLerp(static_cast<int32_t>(0xFF10A030u), 0x00305110, 0.25)),
+            0xC0188D28u);
+  EXPECT_EQ(CV::colorLerp(black, blue, 1), blue);
+  EXPECT_EQ(CV::colorLerp(black, blue, 0), black);
 }
 
 TEST_F(CVTest, NextAndPrevWrapOrStop) {
@@ -223,6 +292,10 @@ TEST_F(CVTest, NextAndPrevWrapOrStop) {
   EXPECT_EQ(CV::next(3, list, false), 3);
   EXPECT_EQ(CV::prev(1, list), 3);
   EXPECT_EQ(CV::prev(1, list, false), 1);
+  EXPECT_EQ(CV::next(1, list), 2);
+  EXPECT_EQ(CV::next(2, list, false), 3);
+  EXPECT_EQ(CV::prev(3, list), 2);
+  EXPECT_EQ(CV::prev(2, list, false), 1);
   EXPECT_EQ(CV::next(9, list), 1);
   EXPECT_EQ(CV::next(9, list, false), 1);
   std::vector<int> empty;
@@ -243,9 +316,15 @@ TEST_F(CVTest, InsertSortedKeyAndFrames) {
   CV::insertSortedKey(e, 2, cmp);
   EXPECT_EQ(e, (std::vector<int>{2}));
   CV::insertSortedKey(v, 0, cmp);
-  EXPECT_EQ(v.front(), 0);
+  EXPECT_EQ(v, (std::vector<int>{0, 1, 3, 4, 5}));
+  CV::insertSortedKey(v, 9, cmp);
+  EXPECT_EQ(v, (std::vector<int>{0, 1, 3, 4, 5, 9}));
+  CV::insertSortedKey(v, 2, cmp);
+  EXPECT_EQ(v, (std::vector<int>{0, 1, 2, 3, 4, 5, 9}));
   EXPECT_EQ(CV::frames(5, 1, 1), (std::vector<int32_t>{5, 3, 1}));
   EXPECT_EQ(CV::frames(1, 4), (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(CV::frames(0, 7, 2), (std::vector<int32_t>{0, 3, 6}));
+  EXPECT_EQ(CV::frames(3, 0), (std::vector<int32_t>{3, 2, 1, 0}));
   EXPECT_EQ(CV::frames(2, 2), (std::vector<int32_t>{2}));
   EXPECT_EQ(CV::frames(1, 3, -3), (std::vector<int32_t>{1, 2, 3}));  // a step below 1 still ends
 }

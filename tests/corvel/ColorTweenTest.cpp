@@ -36,6 +36,16 @@ TEST_F(ColorTweenTest, StartValuesAreReadableAtOnceAndChannelsTruncateHalfway) {
   EXPECT_EQ(t.color, 0x7F007F);
 }
 
+TEST_F(ColorTweenTest, AlphaRunsFromItsStartToItsEnd) {
+  ColorTween t;
+  t.tween(1, 0x000000, 0x000000, 0.25, 0.75);
+  EXPECT_EQ(t.alpha, 0.25);
+  stepTo(t, 0.5);
+  EXPECT_EQ(t.alpha, 0.5);
+  stepTo(t, 1);
+  EXPECT_EQ(t.alpha, 0.75);
+}
+
 TEST_F(ColorTweenTest, TruncationCanLeaveTheEndOneBelowTheTarget) {
   ColorTween t;
   t.tween(1, 0xFFFFFF, 0x010101);

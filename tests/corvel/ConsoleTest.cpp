@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <variant>
 
 #include "ConsoleFixture.hpp"
@@ -57,7 +57,7 @@ TEST_F(ConsoleTest, AMissingImageLeavesTheConsoleDisabledUntilALaterTry) {
   console->enable();
   EXPECT_FALSE(console->_enabled);
   EXPECT_EQ(console->_sprite->parent(), nullptr);
-  EXPECT_TRUE(console->LOG.empty() || console->LOG.back() != Console::kBanner);
+  EXPECT_EQ(std::count(console->LOG.begin(), console->LOG.end(), Console::kBanner), 0);
   assets->failing.clear();
   console->enable();
   EXPECT_TRUE(console->_enabled);
@@ -70,8 +70,11 @@ TEST_F(ConsoleTest, TheLayoutIsWideFrom420Pixels) {
     bool timingShown;
     double logSize;
     int32_t logLines;
+    double buttonsX;
   };
-  for (Case c : {Case{419, 180, 84, false, 8, 75}, Case{420, 340, 200, true, 16, 38}}) {
+  // Wide: the timing block ends at 195 and the entity readout starts at 420 - 100 = 320,
+  // so the buttons sit at 195 + trunc(62.5) - 30 = 227.
+  for (Case c : {Case{419, 180, 84, false, 8, 75, 180}, Case{420, 340, 200, true, 16, 38, 227}}) {
     restart(c.width, 700);
     console->enable();
     auto rects = commandsOf<Graphics::DrawRoundRect>(*console->_fpsRead->graphics);
@@ -81,8 +84,7 @@ TEST_F(ConsoleTest, TheLayoutIsWideFrom420Pixels) {
     EXPECT_EQ(console->_fpsInfo->parent() != nullptr, c.timingShown) << c.width;
     EXPECT_EQ(*console->_logReadText1->get_defaultTextFormat()->size, c.logSize) << c.width;
     EXPECT_EQ(console->_logLines, c.logLines) << c.width;
-    EXPECT_EQ(console->_butRead->x,
-              c.width == 419 ? 180 : 195 + std::trunc((c.width - 100 - 195) * 0.5) - 30);
+    EXPECT_EQ(console->_butRead->x, c.buttonsX) << c.width;
   }
 }
 

@@ -43,6 +43,7 @@ const Point kExact[] = {
     {"bounceIn", Ease::bounceIn, 0.5, 15.0 / 64},
     {"bounceInOut", Ease::bounceInOut, 0.25, 15.0 / 128},
     {"bounceInOut", Ease::bounceInOut, 0.5, 0.5},
+    {"bounceInOut", Ease::bounceInOut, 0.75, 113.0 / 128},
     {"circInOut", Ease::circInOut, 0.5, 0.5},
     {"expoIn", Ease::expoIn, 0.5, 1.0 / 32},
     {"expoOut", Ease::expoOut, 0.5, 31.0 / 32},
@@ -72,6 +73,7 @@ TEST(EaseTest, ValuesOfTheCurvedFamilies) {
       {"circOut", Ease::circOut, 0.5, std::sqrt(0.75)},
       {"circInOut", Ease::circInOut, 0.25, (1 - std::sqrt(0.75)) * 0.5},
       {"circInOut", Ease::circInOut, 0.75, (1 + std::sqrt(0.75)) * 0.5},
+      {"backInOut", Ease::backInOut, 0.75, 1 - 0.125 * (2.70158 * 0.5 - 1.70158)},
   };
   for (const Point& p : points) EXPECT_DOUBLE_EQ(p.fn(p.t), p.expected) << p.name << "(" << p.t << ")";
 }

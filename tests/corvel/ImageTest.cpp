@@ -208,14 +208,16 @@ TEST_F(SoftwareImageTest, FlippingMirrorsOnceAndReturnsToTheSameSource) {
 
 TEST_F(SoftwareImageTest, RotatedDrawGoesThroughTheMatrix) {
   auto source = std::make_shared<BitmapData>(2, 1, true, 0xFF00FF00);
+  source->setPixel32(0, 0, 0xFFFF0000);  // red left, green right
   auto image = Image::create(ImageType(ImageType::Type::Left(source)));
   image->angle = 90;  // the right-hand side points up
   auto target = std::make_shared<BitmapData>(4, 4, true, 0);
   Point point(1, 3), camera;
   image->render(target, point, camera);
-  EXPECT_EQ(target->getPixel32(1, 2), 0xFF00FF00u);
+  EXPECT_EQ(target->getPixel32(1, 2), 0xFFFF0000u);
   EXPECT_EQ(target->getPixel32(1, 1), 0xFF00FF00u);
   EXPECT_EQ(target->getPixel32(2, 2), 0u);
+  EXPECT_EQ(target->getPixel32(1, 3), 0u);
 }
 
 TEST_F(SoftwareImageTest, CircleAndPolygonCreatorsDrawIntoBitmaps) {

@@ -150,6 +150,21 @@ const std::vector<PairCase>& pairCases() {
        },
        false},
       // The grid walk leaves out a tile the circle only touches.
+      // Tiles wider than tall: row 3 of 10 × 5 tiles starts at y = 15.
+      {"P-G flat tiles, the square inside row 3",
+       [](MaskWorld& w) {
+         auto g = w.at(0, 0, std::make_shared<Grid>(30, 30, 10, 5));
+         g->setTile(0, 3);
+         return P{w.square(2, 16, 3), g};
+       },
+       true},
+      {"P-G flat tiles, the square inside row 2",
+       [](MaskWorld& w) {
+         auto g = w.at(0, 0, std::make_shared<Grid>(30, 30, 10, 5));
+         g->setTile(0, 3);
+         return P{w.square(2, 11, 3), g};
+       },
+       false},
       {"C-G touching tile",
        [](MaskWorld& w) {
          return P{w.circle(5, -5, 5), grid10(w, 0, 0, {{0, 0}})};
@@ -169,6 +184,53 @@ const std::vector<PairCase>& pairCases() {
       {"G-M left of the grid",
        [](MaskWorld& w) {
          return P{grid10(w, 0, 0, {{0, 0}}), w.plain(-20, 0, 10, 10)};
+       },
+       false},
+      // The last tile a box reaches is the one under its last pixel (right edge - 1),
+      // on both axes; the first is the one under its first pixel, truncated.
+      {"G-M box ending on a column edge",
+       [](MaskWorld& w) {
+         return P{grid10(w, 0, 0, {{1, 0}}), w.plain(0, 0, 10, 10)};
+       },
+       false},
+      {"G-M box one pixel into the next column",
+       [](MaskWorld& w) {
+         return P{grid10(w, 0, 0, {{1, 0}}), w.plain(1, 0, 10, 10)};
+       },
+       true},
+      {"G-M box ending on a row edge",
+       [](MaskWorld& w) {
+         return P{grid10(w, 0, 0, {{0, 1}}), w.plain(0, 0, 10, 10)};
+       },
+       false},
+      {"G-M box one pixel into the next row",
+       [](MaskWorld& w) {
+         return P{grid10(w, 0, 0, {{0, 1}}), w.plain(0, 1, 10, 10)};
+       },
+       true},
+      {"G-M box starting late in the last column",
+       [](MaskWorld& w) {
+         return P{grid10(w, 0, 0, {{2, 0}}), w.plain(29.5, 0, 10, 10)};
+       },
+       true},
+      {"G-M box starting late in the last row",
+       [](MaskWorld& w) {
+         return P{grid10(w, 0, 0, {{0, 2}}), w.plain(0, 29.5, 10, 10)};
+       },
+       true},
+      {"G-M box origin is subtracted",
+       [](MaskWorld& w) {
+         return P{grid10(w, 0, 0, {{1, 1}}), w.plain(15, 15, 10, 10, 5, 5)};
+       },
+       true},
+      {"G-H box ending on a column edge",
+       [](MaskWorld& w) {
+         return P{grid10(w, 0, 0, {{1, 0}}), w.at(0, 0, std::make_shared<Hitbox>(10, 10))};
+       },
+       false},
+      {"G-H box ending on a row edge",
+       [](MaskWorld& w) {
+         return P{grid10(w, 0, 0, {{0, 1}}), w.at(0, 0, std::make_shared<Hitbox>(10, 10))};
        },
        false},
       // A box's own offset counts with the opposite sign in the grid's test.
@@ -207,6 +269,35 @@ const std::vector<PairCase>& pairCases() {
          a->setTile(3, 3);
          auto b = w.at(14, 14, std::make_shared<Grid>(16, 16, 8, 8));
          b->setTile(1, 1);
+         return P{a, b};
+       },
+       false},
+      // The walk steps by the smaller tile, so a small tile inside a large one is seen.
+      {"G-G small tile inside a large one",
+       [](MaskWorld& w) {
+         auto a = w.at(0, 0, std::make_shared<Grid>(24, 24, 4, 4));
+         a->setTile(1, 0);
+         auto b = w.at(0, 0, std::make_shared<Grid>(24, 24, 12, 12));
+         b->setTile(0, 0);
+         return P{a, b};
+       },
+       true},
+      // Tiles that only meet at an edge: the far corner of a step is one pixel short of it.
+      {"G-G tiles meeting at a row edge",
+       [](MaskWorld& w) {
+         auto a = w.at(0, 0, std::make_shared<Grid>(16, 16, 4, 4));
+         a->setTile(0, 0);
+         auto b = w.at(0, -4, std::make_shared<Grid>(16, 16, 8, 8));
+         b->setTile(0, 1);
+         return P{a, b};
+       },
+       false},
+      {"G-G tiles meeting at a column edge",
+       [](MaskWorld& w) {
+         auto a = w.at(0, 0, std::make_shared<Grid>(16, 16, 4, 4));
+         a->setTile(0, 0);
+         auto b = w.at(-4, 0, std::make_shared<Grid>(16, 16, 8, 8));
+         b->setTile(1, 0);
          return P{a, b};
        },
        false},
@@ -261,6 +352,28 @@ const std::vector<PairCase>& pairCases() {
          return P{w.circle(4, -3, -3.5), sloped16(w, TileType::TopRight)};
        },
        true},
+      // Centre below the line of a TopRight tile, but the whole slope segment inside the circle.
+      {"C-S slope segment inside the circle",
+       [](MaskWorld& w) {
+         return P{w.circle(20, 4, 12), sloped16(w, TileType::TopRight)};
+       },
+       true},
+      // Boxes wider than tall: a circle 10 below a 20 × 4 box's centre is beyond its half height + radius.
+      {"C-H below a flat box",
+       [](MaskWorld& w) {
+         return P{w.circle(5, 10, 12), w.at(0, 0, std::make_shared<Hitbox>(20, 4))};
+       },
+       false},
+      {"C-M below a flat entity box",
+       [](MaskWorld& w) {
+         return P{w.circle(5, 10, 12), w.plain(0, 0, 20, 4)};
+       },
+       false},
+      {"C-H touching a flat box",
+       [](MaskWorld& w) {
+         return P{w.circle(5, 10, 9), w.at(0, 0, std::make_shared<Hitbox>(20, 4))};
+       },
+       true},
       // Pixel masks: only opaque pixels at the same place.
       {"X-X corner pixels meet",
        [](MaskWorld& w) {
@@ -289,6 +402,34 @@ const std::vector<PairCase>& pairCases() {
          auto bitmap = testing::opaqueBitmap(4, 4);
          bitmap->setPixel32(3, 3, 0x01FFFFFF);
          return P{pixels(w, 0, 0, bitmap), pixels(w, 3, 3)};
+       },
+       true},
+      // A second mask transparent but for its pixel (1, 0), placed at (2, 3): that pixel
+      // lies on (3, 3) of the first, so each mask must read the other at the right place.
+      {"X-X one pixel of an otherwise clear mask",
+       [](MaskWorld& w) {
+         auto clear = std::make_shared<plinth::display::BitmapData>(4, 4, true, 0);
+         clear->setPixel32(1, 0, 0xFFFFFFFF);
+         return P{pixels(w, 0, 0), pixels(w, 2, 3, clear)};
+       },
+       true},
+      {"X-X that pixel over a clear one",
+       [](MaskWorld& w) {
+         auto holed = testing::opaqueBitmap(4, 4);
+         holed->setPixel32(3, 3, 0);
+         auto clear = std::make_shared<plinth::display::BitmapData>(4, 4, true, 0);
+         clear->setPixel32(1, 0, 0xFFFFFFFF);
+         return P{pixels(w, 0, 0, holed), pixels(w, 2, 3, clear)};
+       },
+       false},
+      // Offsets and sizes that differ on each axis: a 2 × 4 mask offset by (1, -2) on an
+      // entity at (2, 0) has its one solid pixel (0, 3) at (3, 1), inside a 4 × 2 mask at (0, 0).
+      {"X-X offsets and sizes differ by axis",
+       [](MaskWorld& w) {
+         auto tall = std::make_shared<plinth::display::BitmapData>(2, 4, true, 0);
+         tall->setPixel32(0, 3, 0xFFFFFFFF);
+         return P{pixels(w, 0, 0, testing::opaqueBitmap(4, 2)),
+                  w.at(2, 0, std::make_shared<Pixelmask>(tall, 1, -2))};
        },
        true},
       // A list collides through its members, not through their union.

@@ -51,6 +51,16 @@ TEST_F(MultiVarTweenTest, FieldsMoveTogetherInTheRecordsOrderAndAreWrittenLastFi
   EXPECT_EQ(object->fields["y"], rt::Value(50.0));
 }
 
+TEST_F(MultiVarTweenTest, EachFieldRunsFromItsOwnStart) {
+  auto object = record({{"x", 10.0}, {"y", -20.0}});
+  auto t = std::make_shared<MultiVarTween>();
+  t->tween(object, rt::Value(record({{"x", 30.0}, {"y", 20.0}})), 1);
+  EXPECT_EQ(t->_start, (std::vector<double>{10, -20}));
+  t->update();
+  EXPECT_EQ(object->fields["x"], rt::Value(20.0));
+  EXPECT_EQ(object->fields["y"], rt::Value(0.0));
+}
+
 TEST_F(MultiVarTweenTest, ValuesThatAreNotAnObjectAreRefusedAfterTheListsAreEmptied) {
   auto t = std::make_shared<MultiVarTween>();
   t->tween(record({{"x", 0.0}}), rt::Value(record({{"x", 1.0}})), 1);

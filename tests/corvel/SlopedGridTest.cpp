@@ -84,6 +84,52 @@ TEST_F(SlopedGridTest, BoxTestUsesTheCornerReachingIntoTheSolidSide) {
   EXPECT_FALSE(g.collideBox(1, 1, 2, 2, 0, 0));
 }
 
+// One 16 × 16 tile at (0, 0) of a 32 × 32 grid placed at (0, 0). Each box is
+// chosen so that the corner the rule names and the other corner on the same
+// side give different answers, or so that the box ends exactly on a tile edge.
+TEST_F(SlopedGridTest, BoxCornersByKindAndSlope) {
+  struct Case {
+    const char* name;
+    int32_t column, row;
+    TileType type;
+    double x, y, w, h;
+    bool hit;
+  };
+  const Case cases[] = {
+      // Above y = x: the top-right corner (10, 6) is, the top-left (2, 6) is not.
+      {"TopRight uses the top-right corner", 0, 0, TileType::TopRight, 2, 6, 8, 4, true},
+      // Above y = 16 - x: the top-left corner (6, 9) is, the top-right (10, 9) is not.
+      {"TopLeft uses the top-left corner", 0, 0, TileType::TopLeft, 6, 9, 4, 4, true},
+      // Below y = x: the bottom-left corner (2, 5) is; the top-left (2, 1) and bottom-right (10, 5) are not.
+      {"BottomLeft uses the bottom-left corner", 0, 0, TileType::BottomLeft, 2, 1, 8, 4, true},
+      // Below y = 16 - x: the bottom-right corner (10, 8) is; the top-right (10, 4) and bottom-left (6, 8)
+      // are not.
+      {"BottomRight uses the bottom-right corner", 0, 0, TileType::BottomRight, 6, 4, 4, 4, true},
+      // The top-right corner (30, 15.5) is clamped to the tile's right edge: (16, 15.5) is above y = x.
+      {"corner clamped to the tile edge", 0, 0, TileType::TopRight, 10, 15.5, 20, 4, true},
+      // A box whose last pixel column (or row) is the last of tile 0 does not reach tile 1.
+      {"box ending on a column edge", 1, 0, TileType::Solid, 0, 0, 16, 16, false},
+      {"box one pixel into the next column", 1, 0, TileType::Solid, 1, 0, 16, 16, true},
+      {"box ending on a row edge", 0, 1, TileType::Solid, 0, 0, 16, 16, false},
+      {"box one pixel into the next row", 0, 1, TileType::Solid, 0, 1, 16, 16, true},
+  };
+  for (const Case& c : cases) {
+    SlopedGrid g(32, 32, 16, 16);
+    g.setTile(c.column, c.row, c.type);
+    EXPECT_EQ(g.collideBox(c.x, c.y, c.w, c.h, 0, 0), c.hit) << c.name;
+  }
+}
+
+TEST_F(SlopedGridTest, OffsetsOfNonSquareTilesAreInTileHeights) {
+  SlopedGrid g(64, 32, 16, 8);
+  g.setTile(0, 0, TileType::Solid, 0, 3);
+  EXPECT_EQ(g.getTile(0, 0)->yOffset, 24);
+  g.setTile(1, 0, TileType::TopLeft);
+  EXPECT_EQ(g.getTile(1, 0)->yOffset, 8);
+  g.setTile(2, 0, TileType::BelowSlope, 0.5, 0.25);
+  EXPECT_EQ(g.getTile(2, 0)->yOffset, 2);
+}
+
 TEST_F(SlopedGridTest, DebugDrawOfAFlatSlopeStaysDefined) {
   testing::MaskWorld w;
   CV::width = 64;

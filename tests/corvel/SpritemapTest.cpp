@@ -51,6 +51,18 @@ TEST_F(SpritemapTest, CutsTheSheetIntoRowsOfFrames) {
   EXPECT_EQ(s->_region->_rect->y, 120);
   EXPECT_TRUE(s->active);
   EXPECT_THROW(sheet(960, 720, 100, 100), rt::Error);
+
+  // Frames wider than tall, and a frame off the diagonal: columns and rows cannot be confused.
+  auto wide = sheet(960, 720, 120, 60);
+  EXPECT_EQ(wide->get_columns(), 8);
+  EXPECT_EQ(wide->get_rows(), 12);
+  EXPECT_EQ(wide->getFrame(2, 1), 10);
+  EXPECT_EQ(wide->getFrame(10, 13), 10);  // both wrap
+  wide->set_frame(10);
+  EXPECT_EQ(wide->_region->_rect->x, 240);
+  EXPECT_EQ(wide->_region->_rect->y, 60);
+  EXPECT_EQ(wide->_region->_rect->width, 120);
+  EXPECT_EQ(wide->_region->_rect->height, 60);
 }
 
 TEST_F(SpritemapTest, AddRewritesTheCallersListAndRefusesDuplicates) {
@@ -163,6 +175,17 @@ TEST_F(SpritemapTest, SoftwareSheetCopiesTheFrameOut) {
   EXPECT_EQ(s->_buffer->getPixel32(0, 0), 0xFFFF0000u);
   s->set_frame(0);
   EXPECT_EQ(s->_buffer->getPixel32(0, 0), 0u);
+
+  // 2 × 1 frames out of a 4 × 4 sheet whose pixels all differ: frame 5 is column 1 of row 2.
+  auto distinct = std::make_shared<BitmapData>(4, 4, true, 0);
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 4; ++x)
+      distinct->setPixel32(x, y, 0xFF000000u + static_cast<uint32_t>(y * 16 + x));
+  auto wide = Spritemap::create(TileType(TileType::Type::Left(distinct)), 2, 1);
+  EXPECT_EQ(wide->get_frameCount(), 8);
+  wide->set_frame(5);
+  EXPECT_EQ(wide->_buffer->getPixel32(0, 0), 0xFF000022u);
+  EXPECT_EQ(wide->_buffer->getPixel32(1, 0), 0xFF000023u);
 }
 
 }  // namespace

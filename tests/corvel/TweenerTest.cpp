@@ -172,14 +172,24 @@ TEST_F(TweenerTest, EaseMayLeaveTheRangeButEndsAtOne) {
 }
 
 TEST_F(TweenerTest, LoopingRestartsBeforeReportingTheFinish) {
-  CV::elapsed = 1.02;
-  auto t = owner->addTween(make("loop", 1, TweenType::Looping), true);
-  log.clear();
-  owner->updateTweens();
-  EXPECT_NEAR(t->get_scale(), 0.02, 1e-12);
-  EXPECT_EQ(t->_time, 0);
-  EXPECT_TRUE(t->active);
-  EXPECT_EQ(log, (std::vector<std::string>{"loop:update", "loop:start", "loop:finish"}));
+  struct Case {
+    const char* name;
+    Tween::Ease ease;
+    double scale;
+  };
+  // The time past the end (0.02 of the duration) carries into the new round, eased.
+  const Case cases[] = {{"linear", nullptr, 0.02}, {"squared", [](double x) { return x * x; }, 0.0004}};
+  for (const Case& c : cases) {
+    CV::elapsed = 1.02;
+    auto t = owner->addTween(make("loop", 1, TweenType::Looping, c.ease), true);
+    log.clear();
+    owner->updateTweens();
+    EXPECT_NEAR(t->get_scale(), c.scale, 1e-12) << c.name;
+    EXPECT_EQ(t->_time, 0) << c.name;
+    EXPECT_TRUE(t->active) << c.name;
+    EXPECT_EQ(log, (std::vector<std::string>{"loop:update", "loop:start", "loop:finish"})) << c.name;
+    owner->removeTween(t);
+  }
 }
 
 TEST_F(TweenerTest, PercentWritesTheTime) {

@@ -38,11 +38,21 @@ TEST_F(KLibTest, RandIntTakesOneStepOfTheSeededSequence) {
   EXPECT_EQ(KLib::randInt(5, 5), 5);
   EXPECT_NE(corvel::CV::_seed, afterOne);
 
-  // The same steps as CV::random, scaled: trunc(trunc(n × r) + a).
+  // trunc(trunc(n × r) + a) with n = trunc(b − a), over the steps from seed 777:
+  // 13059039, 439936479, 226205932, 797043934, 2061892399 (r = state / 2147483647).
+  // Truncation toward zero shows where n × r or the sum is negative.
   corvel::CV::set_randomSeed(777);
-  double r = corvel::CV::random();
-  corvel::CV::set_randomSeed(777);
-  EXPECT_EQ(KLib::randInt(-10, 30), static_cast<int32_t>(static_cast<int32_t>(40 * r) - 10));
+  struct Case {
+    double a, b;
+    int32_t out;
+  };
+  for (const Case& c : {Case{-10, 30, -10},  // r 0.0061: trunc(0.24) − 10
+                        Case{10, 5, 9},      // r 0.2049: trunc(−1.02) + 10
+                        Case{-3.5, 3, -3},   // r 0.1053: trunc(0 − 3.5)
+                        Case{0, 1000, 371},  // r 0.3712
+                        Case{10, 5, 6}})     // r 0.9601: trunc(−4.80) + 10
+    EXPECT_EQ(KLib::randInt(c.a, c.b), c.out) << c.a << ", " << c.b;
+  EXPECT_EQ(corvel::CV::_seed, 2061892399);
   // b below a: values from a − |n| + 1 up to a.
   for (int i = 0; i < 200; ++i) {
     int32_t v = KLib::randInt(10, 5);

@@ -341,6 +341,12 @@ TEST_F(KP5Test, RandomPolygonTakesOneSeededStep) {
   size_t corners = KP5::sommets->size() / 2;
   EXPECT_GE(corners, 3u);
   EXPECT_LE(corners, 8u);
+  // 3 + trunc(6 × the draw): from seed 100302 the draw is 1685775714 / 2147483647 = 0.785,
+  // so 3 + trunc(4.71) = 7 corners.
+  CV::_seed = 100302;
+  KP5::randomPolygon(50);
+  EXPECT_EQ(KP5::sommets->size(), 14u);
+  EXPECT_EQ(CV::_seed, 1685775714);
 
   KP5::randomPolygon(50, 20, 5);
   ASSERT_EQ(KP5::sommets->size(), 10u);

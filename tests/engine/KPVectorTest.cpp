@@ -51,6 +51,10 @@ TEST(KPVector, InPlaceOperations) {
       {"get", 3, 4, [](KPVector& v) { v.get(KPVector(9, 1)); }, 9, 1},
       {"rotate a quarter", 1, 0, [](KPVector& v) { v.rotate(kPi / 2); }, 0, 1},
       {"rotateDeg 90", 1, 0, [](KPVector& v) { v.rotateDeg(90); }, 0, 1},
+      {"rotate both coordinates", 3, 4, [](KPVector& v) { v.rotate(kPi / 2); }, -4, 3},
+      {"rotate half a turn", 3, 4, [](KPVector& v) { v.rotate(kPi); }, -3, -4},
+      {"rotateDeg back", 3, 4, [](KPVector& v) { v.rotateDeg(-90); }, 4, -3},
+      {"limit of a long vector", 30, -40, [](KPVector& v) { v.limit(5); }, 3, -4},
   };
   for (const auto& c : cases) {
     KPVector v(c.x, c.y);
@@ -64,6 +68,7 @@ TEST(KPVector, LengthsAndProducts) {
   KPVector v(3, 4);
   EXPECT_EQ(v.mag(), 5);
   EXPECT_EQ(v.dist(KPVector(6, 8)), 5);
+  EXPECT_EQ(v.dist(KPVector(-1, 1)), 5);
   EXPECT_EQ(v.dot(KPVector(2, -1)), 2);
   auto n = v.returnNorm();
   EXPECT_DOUBLE_EQ(n->x, 0.6);
@@ -84,6 +89,9 @@ TEST(KPVector, AnglesAreClockwiseFromStraightUp) {
   EXPECT_TRUE(std::isnan(KPVector().getAngle()));
   EXPECT_DOUBLE_EQ(KPVector(1, 0).angleBetween(KPVector(0, 1)), kPi / 2);
   EXPECT_DOUBLE_EQ(KPVector(1, 0).angleBetweenDeg(KPVector(0, 1)), 90);
+  EXPECT_DOUBLE_EQ(KPVector(2, 0).angleBetween(KPVector(3, 3)), kPi / 4);
+  EXPECT_DOUBLE_EQ(KPVector(1, 1).getAngle(), 3 * kPi / 4);
+  EXPECT_DOUBLE_EQ(KPVector(-1, -1).getAngle(), 7 * kPi / 4);
   EXPECT_TRUE(std::isnan(KPVector(1, 0).angleBetween(KPVector())));
   KPVector v;
   EXPECT_DOUBLE_EQ(v.rad2Deg(kPi), 180);

@@ -86,6 +86,48 @@ TEST(SatCollision, RotatedRectanglesUseTheTurnedEdges) {
   EXPECT_NEAR(std::fabs(after->overlap), 0, 1e-9);
 }
 
+// Two polygons are tested twice: over shape 1's edge normals (overlap d =
+// shape 1's minimum - shape 2's maximum, pushed along that normal) and over
+// shape 2's (overlap -d, pushed against it). The second pass's push is taken
+// unless its overlap is the larger; on a tie the second pass wins. In each
+// pass the first of equally small overlaps wins, counting edges from the top
+// left vertex clockwise. Square: a 10 × 10 rectangle; diamond: the same turned
+// 45°, whose corners reach 5√2 from its centre and whose faces lie 5 from it.
+TEST(SatCollision, ThePassWithTheSmallerOverlapPushesAndTiesGoToTheSecond) {
+  auto square = [](double x, double y) { return rect(x, y, 10, 10); };
+  auto diamond = [](double x, double y) {
+    auto d = rect(x, y, 10, 10);
+    d->set_rotation(45);
+    return d;
+  };
+  const double corner = 5 * std::sqrt(2.0) - 6;  // how far the diamond's corner at x = 11 - 5√2 passes x = 5
+  struct Case {
+    const char* name;
+    std::shared_ptr<Polygon> shape1, shape2;
+    Vec2 unit, separation;
+    double overlap;
+  };
+  const Case cases[] = {
+      // The square's own right face gives 1.07; the diamond's faces give 4.29: the first pass wins.
+      {"square into diamond", square(0, 0), diamond(11, 0), {-1, 0}, {-corner, 0}, -corner},
+      // The same pair the other way round: now the small overlap is the second pass's.
+      {"diamond into square", diamond(11, 0), square(0, 0), {1, 0}, {corner, 0}, corner},
+      // Corner on corner, 2 deep both ways: the first pass finds the right face of shape 1
+      // (before its bottom), the second the top face of shape 2; the tie goes to the second.
+      {"square on square", square(0, 0), square(8, 8), {0, -1}, {0, -2}, 2},
+      {"square on square, swapped", square(8, 8), square(0, 0), {1, 0}, {2, 0}, 2},
+  };
+  for (const Case& c : cases) {
+    auto r = Collision::test(c.shape1, c.shape2);
+    ASSERT_TRUE(r) << c.name;
+    EXPECT_NEAR(r->unitVector.x, c.unit.x, 1e-12) << c.name;
+    EXPECT_NEAR(r->unitVector.y, c.unit.y, 1e-12) << c.name;
+    EXPECT_NEAR(r->separation.x, c.separation.x, 1e-12) << c.name;
+    EXPECT_NEAR(r->separation.y, c.separation.y, 1e-12) << c.name;
+    EXPECT_NEAR(r->overlap, c.overlap, 1e-12) << c.name;
+  }
+}
+
 TEST(SatCollision, CirclesCollideOnlyStrictlyInsideTheSumOfRadii) {
   auto a = std::make_shared<Circle>(0, 0, 5);
   EXPECT_FALSE(Collision::test(a, std::make_shared<Circle>(10, 0, 5)));

@@ -50,11 +50,97 @@ TEST(BitmapDataCopyPixels, CopiesWithinOneBitmapFromItsOldPixels) {
   EXPECT_EQ(bitmap.getPixel32(2, 0), 0xFF000002u);
 }
 
+namespace {
+// A 3 × 2 source whose pixels all differ: 0xFF0000yx with x and y counted from 1.
+BitmapData distinctSource() {
+  BitmapData source(3, 2, true, 0);
+  for (int32_t y = 0; y < 2; ++y)
+    for (int32_t x = 0; x < 3; ++x) source.setPixel32(x, y, 0xFF000000u + (y + 1) * 0x10u + (x + 1));
+  return source;
+}
+}  // namespace
+
+// Each copied pixel comes from its own place in the source, so a wrong source
+// offset, a clip that moves one origin without the other or rounding instead
+// of truncation shows.
+TEST(BitmapDataCopyPixels, TakesEachPixelFromItsPlaceInTheSource) {
+  struct Case {
+    Rectangle rect;
+    Point dest;
+    std::vector<std::pair<std::pair<int32_t, int32_t>, uint32_t>> copied;  // target pixel -> source value
+  };
+  const uint32_t s11 = 0xFF000011, s21 = 0xFF000012, s31 = 0xFF000013;  // row y = 0
+  const uint32_t s12 = 0xFF000021, s22 = 0xFF000022, s32 = 0xFF000023;  // row y = 1
+  const std::vector<Case> cases = {
+      {{1, 0, 2, 2}, {0, 1}, {{{0, 1}, s21}, {{1, 1}, s31}, {{0, 2}, s22}, {{1, 2}, s32}}},
+      {{0, 0, 3, 2}, {-1, -1}, {{{0, 0}, s22}, {{1, 0}, s32}}},
+      {{-1, -1, 3, 3}, {2, 2}, {{{3, 3}, s11}}},
+      {{1.9, 0.5, 2, 1.9}, {0.7, 2.9}, {{{0, 2}, s21}, {{1, 2}, s31}}},
+      {{2, 1, 5, 5}, {3, 0}, {{{3, 0}, s32}}},
+      {{0, 1, 3, 1}, {2, 3}, {{{2, 3}, s12}, {{3, 3}, s22}}},
+  };
+  const BitmapData source = distinctSource();
+  for (const Case& c : cases) {
+    BitmapData target(4, 4, true, 0x11111111);
+    target.copyPixels(source, c.rect, c.dest);
+    for (int32_t y = 0; y < 4; ++y)
+      for (int32_t x = 0; x < 4; ++x) {
+        uint32_t expected = 0x11111111;
+        for (const auto& [at, value] : c.copied)
+          if (at == std::pair{x, y}) expected = value;
+        EXPECT_EQ(target.getPixel32(x, y), expected)
+            << "rect " << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height << " to "
+            << c.dest.x << "," << c.dest.y << ", target pixel " << x << "," << y;
+      }
+  }
+}
+
+// Straight alpha, source over: out alpha = sa + da (1 - sa); each channel is
+// (sc sa + dc da (1 - sa)) / out alpha. The values are chosen so that every
+// result is a whole number: with sa = 0x55 (1/3) over da = 0x99 (3/5), out
+// alpha is 0xBB (11/15) and a channel is (5 sc + 6 dc) / 11; over an opaque
+// pixel a channel is (sc + 2 dc) / 3.
+TEST(BitmapDataCopyPixels, MergesHalfTransparentPixelsByTheirAlpha) {
+  struct Case {
+    uint32_t src, dst;
+    bool opaqueTarget;
+    uint32_t out;
+  };
+  const Case cases[] = {
+      {0x55FFB021, 0x99F458DC, false, 0xBBF98087}, {0x55FFB021, 0xFFF359DB, true, 0xFFF7769D},
+      {0x55FFB021, 0xFFF359DB, false, 0xFFF7769D}, {0x00FFFFFF, 0x99F458DC, false, 0x99F458DC},
+      {0xFF123456, 0x99F458DC, false, 0xFF123456}, {0x55FFB021, 0x00F458DC, false, 0x55FFB021},
+  };
+  for (const Case& c : cases) {
+    BitmapData source(2, 1, true, 0);
+    source.setPixel32(1, 0, c.src);
+    BitmapData target(2, 1, !c.opaqueTarget, c.dst);
+    target.copyPixels(source, Rectangle(1, 0, 1, 1), Point(0, 0), true);
+    EXPECT_EQ(target.getPixel32(0, 0), c.out) << std::hex << c.src << " over " << c.dst;
+    EXPECT_EQ(target.getPixel32(1, 0), c.dst);
+  }
+}
+
 TEST(BitmapDataColorTransform, MultipliesAddsAndClampsWithinTheRectangle) {
   BitmapData bitmap(2, 1, true, 0xFF808080);
   bitmap.colorTransform(Rectangle(0, 0, 1, 1), ColorTransform(0.5, 1, 1, 0.5, 0, 200, -300, 0));
   EXPECT_EQ(bitmap.getPixel32(0, 0), 0x8040FF00u);
   EXPECT_EQ(bitmap.getPixel32(1, 0), 0xFF808080u);
+}
+
+// Each channel has its own multiplier and offset; the result is rounded, halves up.
+TEST(BitmapDataColorTransform, EachChannelByItsOwnFactorsOnlyInsideTheRectangle) {
+  BitmapData bitmap(3, 2, true, 0);
+  for (int32_t y = 0; y < 2; ++y)
+    for (int32_t x = 0; x < 3; ++x) bitmap.setPixel32(x, y, 0x80402010u + static_cast<uint32_t>(y * 3 + x));
+  bitmap.colorTransform(Rectangle(0, 1, 2, 5), ColorTransform(0.25, 0.75, 1.5, 2, 1, -2, 3.5, -4));
+  // (1, 1) holds 0x80402014: alpha 128 × 2 − 4 = 252, red 64 × 0.25 + 1 = 17,
+  // green 32 × 0.75 − 2 = 22, blue 20 × 1.5 + 3.5 = 33.5, taken up to 34;
+  // (0, 1) holds 0x80402013, whose blue 19 gives 32.
+  EXPECT_EQ(bitmap.getPixel32(0, 1), 0xFC111620u);
+  EXPECT_EQ(bitmap.getPixel32(1, 1), 0xFC111622u);
+  EXPECT_EQ(bitmap.getPixel32(2, 1), 0x80402015u);
+  for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(bitmap.getPixel32(x, 0), 0x80402010u + static_cast<uint32_t>(x));
 }
 
 TEST(BitmapDataDraw, PlacesPixelsThroughTheMatrixAndLeavesTheRestExact) {
@@ -102,6 +188,46 @@ TEST(BitmapDataDraw, DrawsABitmapsDataAndASpritesVectors) {
   target.draw(sprite);
   EXPECT_EQ(target.getPixel32(3, 6), 0xFF0000FFu);
   EXPECT_EQ(target.getPixel32(7, 7), 0xFF00FF00u);  // past the line's end
+}
+
+// Shapes on whole pixels, each wider than tall, checked at pixels well inside
+// and well outside, where anti-aliasing does not reach.
+TEST(BitmapDataDraw, VectorShapesKeepTheirOwnWidthAndHeight) {
+  struct Case {
+    const char* name;
+    std::function<void(plinth::display::Graphics&)> shape;
+    std::vector<std::pair<int32_t, int32_t>> inside, outside;
+  };
+  const std::vector<Case> cases = {
+      {"rectangle 6 × 2 at (1, 1)",
+       [](auto& g) { g.drawRect(1, 1, 6, 2); },
+       {{6, 2}, {1, 1}},
+       {{2, 4}, {7, 1}}},
+      {"ellipse in 8 × 4 at (0, 0)",
+       [](auto& g) { g.drawEllipse(0, 0, 8, 4); },
+       {{4, 2}, {1, 2}},
+       {{4, 5}, {4, 6}}},
+      // From (0, 0) to (10, 0) through the control point (5, 10): the curve dips to y = 5 halfway
+      // and stays at y = 4.8 or lower on the screen across column 5.
+      {"curve below its chord",
+       [](auto& g) {
+         g.moveTo(0, 0);
+         g.curveTo(5, 10, 10, 0);
+       },
+       {{5, 3}, {5, 1}},
+       {{5, 6}, {1, 4}}},
+  };
+  for (const Case& c : cases) {
+    plinth::display::Sprite sprite;
+    sprite.graphics->beginFill(0xFF0000, 1);
+    c.shape(*sprite.graphics);
+    sprite.graphics->endFill();
+    BitmapData target(12, 8, true, 0);
+    target.draw(sprite);
+    for (auto [x, y] : c.inside)
+      EXPECT_EQ(target.getPixel32(x, y), 0xFFFF0000u) << c.name << " " << x << "," << y;
+    for (auto [x, y] : c.outside) EXPECT_EQ(target.getPixel32(x, y), 0u) << c.name << " " << x << "," << y;
+  }
 }
 
 TEST(BitmapDataDraw, DrawsATextFieldsGlyphs) {

@@ -82,19 +82,19 @@ TEST_F(TextFieldTest, WordWrapBreaksAtSpacesThenInsideLongWords) {
 }
 
 TEST_F(TextFieldTest, AlignmentPlacesTheLineInsideTheGutters) {
-  double w = widthOf("H");
-  field.set_width(40);
+  // A field 7 pixels wider than the line and its gutters: right alignment moves
+  // the line by 7, centring by 3.5, drawn from the whole pixel below, 3.
+  field.set_width(widthOf("H") + 2 * TextField::kGutter + 7);
   auto left = inkColumns();
-  double avail = 40 - 2 * TextField::kGutter - w;
   struct Case {
     const char* align;
-    double shift;
+    int32_t shift;
   };
-  for (Case c : {Case{"right", avail}, Case{"center", avail / 2}}) {
+  for (Case c : {Case{"right", 7}, Case{"center", 3}}) {
     TextFormat f;
     f.align = c.align;
     field.setTextFormat(f);
-    EXPECT_EQ(inkColumns().first, left.first + static_cast<int32_t>(c.shift)) << c.align;
+    EXPECT_EQ(inkColumns().first, left.first + c.shift) << c.align;
   }
 }
 

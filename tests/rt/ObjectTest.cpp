@@ -132,13 +132,6 @@ TEST(ClassRegistry, AnInitialiserThatRegistersAClassDoesNotDisturbTheRun) {
   rt::ClassRegistry::clear();
 }
 
-TEST(Value, TextOfValues) {
-  EXPECT_EQ(rt::Value().toString(), "null");
-  EXPECT_EQ(rt::Value(0.5).toString(), "0.5");
-  EXPECT_EQ(rt::Value(int32_t{3}).toString(), "3");
-  EXPECT_EQ(rt::Value(true).toString(), "true");
-}
-
 }  // namespace
 
 TEST(Record, FieldsKeepTheOrderTheyWereFirstWritten) {

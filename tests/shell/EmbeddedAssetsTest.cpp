@@ -8,6 +8,7 @@
 #include "plinth/platform/AudioDevice.hpp"
 #include "plinth/platform/Platform.hpp"
 #include "plinth/text/Font.hpp"
+#include "plinth/utils/ByteArray.hpp"
 #include "rt/Error.hpp"
 #include "rt/Resource.hpp"
 #include "shell/EmbeddedAssets.hpp"
@@ -170,6 +171,43 @@ TEST_F(EmbeddedAssetsTest, SoundsDecodeAndAreNotForcedToMusic) {
     EXPECT_GT(sound->get_length(), 0) << a.id;
   }
   EXPECT_EQ(count, 11);
+}
+
+// The music tracks (32 s loops) are decoded beside the caller: the sound
+// counts as loaded at once, and waiting for its PCM gives all of it.
+TEST_F(EmbeddedAssetsTest, MusicTracksAreLoadedAtOnceAndDecodeWhole) {
+  for (const char* id : {"audio/ambiance-IN-part2.ogg", "audio/ambiance-PropyleneV2-minimod.ogg"}) {
+    auto sound = rt::cast<plinth::media::Sound>(asset(id).classInfo->create({}));
+    EXPECT_TRUE(sound->isLoaded()) << id;
+    EXPECT_NE(sound->chunk(), nullptr) << id;
+    EXPECT_NEAR(sound->get_length(), 32000, 1) << id;
+  }
+}
+
+TEST_F(EmbeddedAssetsTest, OggDataWhoseHeadersDoNotReadRaisesAtOnce) {
+  auto bytes = rt::getResource(asset("audio/ambiance-IN-part2.ogg").resourceName);
+  bytes->resize(120);
+  plinth::utils::ByteArray head(*bytes);
+  plinth::media::Sound sound;
+  EXPECT_EQ(testing_support::errorText([&] { sound.loadCompressedDataFromByteArray(head, 120); }),
+            "Could not load buffer with length: 120");
+  EXPECT_FALSE(sound.isLoaded());
+}
+
+TEST_F(EmbeddedAssetsTest, ASoundDroppedOrReloadedWhileDecodingEndsCleanly) {
+  auto bytes = rt::getResource(asset("audio/ambiance-IN-part2.ogg").resourceName);
+  plinth::utils::ByteArray data(*bytes);
+  {
+    plinth::media::Sound dropped;
+    dropped.loadCompressedDataFromByteArray(data, data.get_length());
+  }
+  plinth::media::Sound reloaded;
+  reloaded.loadCompressedDataFromByteArray(data, data.get_length());
+  auto wav = rt::getResource(asset("audio/wave-up.wav").resourceName);
+  plinth::utils::ByteArray effect(*wav);
+  reloaded.loadCompressedDataFromByteArray(effect, effect.get_length());
+  ASSERT_NE(reloaded.chunk(), nullptr);
+  EXPECT_LT(reloaded.get_length(), 5000);
 }
 
 TEST_F(EmbeddedAssetsTest, StreamAndLoaderContextArgumentsChangeNothing) {

@@ -40,12 +40,12 @@ const rt::ClassInfo& Ease::staticClassInfo() {
 }
 
 void Ease::initStatics() {
-  B1 = 1 / 2.75;
-  B2 = 2 / 2.75;
-  B3 = 1.5 / 2.75;
-  B4 = 2.5 / 2.75;
-  B5 = 2.25 / 2.75;
-  B6 = 2.625 / 2.75;
+  B1 = kBounceArcs.B1;
+  B2 = kBounceArcs.B2;
+  B3 = kBounceArcs.B3;
+  B4 = kBounceArcs.B4;
+  B5 = kBounceArcs.B5;
+  B6 = kBounceArcs.B6;
 }
 
 double Ease::quadIn(double t) { return t * t; }

@@ -19,12 +19,20 @@ class Ease {
   static double get_EL() { return 2 * get_PI() / 0.45; }
 
   // Bounce arcs: B1, B2, B4 end the first three arcs; B3, B5, B6 centre the last three.
-  static inline double B1 = 1 / 2.75;
-  static inline double B2 = 2 / 2.75;
-  static inline double B3 = 1.5 / 2.75;
-  static inline double B4 = 2.5 / 2.75;
-  static inline double B5 = 2.25 / 2.75;
-  static inline double B6 = 2.625 / 2.75;
+  // Their one definition: the fields start with these values and initStatics
+  // restores them, so the curves and the named constants cannot drift apart.
+  struct BounceArcs {
+    double B1, B2, B3, B4, B5, B6;
+  };
+  static constexpr BounceArcs kBounceArcs{1 / 2.75,   2 / 2.75,    1.5 / 2.75,
+                                          2.5 / 2.75, 2.25 / 2.75, 2.625 / 2.75};
+
+  static inline double B1 = kBounceArcs.B1;
+  static inline double B2 = kBounceArcs.B2;
+  static inline double B3 = kBounceArcs.B3;
+  static inline double B4 = kBounceArcs.B4;
+  static inline double B5 = kBounceArcs.B5;
+  static inline double B6 = kBounceArcs.B6;
 
   static double quadIn(double t);
   static double quadOut(double t);

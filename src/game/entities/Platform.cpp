@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "corvel/CV.hpp"
+#include "corvel/ImageType.hpp"
+#include "corvel/RenderMode.hpp"
+#include "corvel/graphics/atlas/AtlasRegion.hpp"
 #include "corvel/tweens/misc/ColorTween.hpp"
 #include "corvel/tweens/misc/MultiVarTween.hpp"
 #include "corvel/utils/Ease.hpp"
@@ -27,6 +30,47 @@ double randFloat(double a, double b) { return engine::KLib::randFloat(a, b); }
 double randInt(double a, double b) { return engine::KLib::randInt(a, b); }
 double randN(double n) { return corvel::CV::rand(rt::toInt32(n)); }
 
+// The picture the platforms draw: every platform bakes the same white
+// rectangle, so the first bake is shared by all the others. They then draw
+// from one bitmap (one texture, and one tile batch per run of platforms)
+// instead of one each. Held weakly: it goes with the last image showing it.
+struct SharedRect {
+  double w = 0;
+  double h = 0;
+  std::optional<corvel::RenderMode> mode;
+  std::weak_ptr<corvel::graphics::atlas::AtlasRegion> region;
+  std::weak_ptr<plinth::display::BitmapData> bitmap;
+};
+
+SharedRect& sharedRect() {
+  static SharedRect shared;
+  return shared;
+}
+
+// A white w × h rectangle image placed as the drawing API places it at (0, 0)
+// with the current drawing state, which the caller has set to the platforms'
+// own: no outline, white fill, centred.
+std::shared_ptr<engine::KImage> platformRect(double w, double h) {
+  SharedRect& shared = sharedRect();
+  // Shapes gathered in complex mode would be baked with the rectangle.
+  const bool shareable = !engine::KP5::complexMode_;
+  if (shareable && shared.w == w && shared.h == h && shared.mode == corvel::CV::renderMode) {
+    std::optional<corvel::ImageType> source;
+    if (auto region = shared.region.lock())
+      source.emplace(region);
+    else if (auto bitmap = shared.bitmap.lock())
+      source.emplace(corvel::ImageType::Type::Left(bitmap));
+    if (source) {
+      auto image = engine::KImage::create(*source);
+      if (engine::KP5::rectMode_ == "center") image->centerOrigin();
+      return image;
+    }
+  }
+  auto image = engine::KP5::rect(0, 0, w, h);
+  if (shareable) shared = SharedRect{w, h, corvel::CV::renderMode, image->_region, image->_source};
+  return image;
+}
+
 }  // namespace
 
 const rt::ClassInfo& Platform::staticClassInfo() {
@@ -40,6 +84,7 @@ const rt::ClassInfo& Platform::staticClassInfo() {
                                     c.addMember("y_", rt::fieldMember(&Platform::y_));
                                     c.addMember("L_", rt::fieldMember(&Platform::L_));
                                     c.addMember("H_", rt::fieldMember(&Platform::H_));
+                                    c.initStatics = [] { sharedRect() = SharedRect{}; };
                                   });
   return info;
 }
@@ -64,7 +109,7 @@ void Platform::drawRect(double w, double h) {
   if (get_graphic()) imageOf(*this).clear();
   Main::defaultStyle();
   engine::KP5::fill(0xFFFFFF);
-  auto image = engine::KP5::rect(0, 0, w, h);
+  auto image = platformRect(w, h);
   image->set_alpha(alpha);
   image->set_color(color);
   image->smooth = false;

@@ -1,6 +1,7 @@
 #include "plinth/media/Sound.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "plinth/media/SoundChannel.hpp"
 #include "plinth/media/SoundTransform.hpp"
@@ -16,9 +17,32 @@ const rt::ClassInfo& Sound::staticClassInfo() {
   return info;
 }
 
+namespace {
+
+bool isOggData(const std::vector<uint8_t>& data, size_t count) {
+  return count >= 4 && std::memcmp(data.data(), "OggS", 4) == 0;
+}
+
+// A copy of Ogg Vorbis data that opens as a stream (its headers are read,
+// nothing is decoded); none for other data.
+std::shared_ptr<const std::vector<uint8_t>> openingOggData(platform::AudioDevice& audio,
+                                                           const std::vector<uint8_t>& data, size_t count) {
+  if (!isOggData(data, count)) return nullptr;
+  auto kept = std::make_shared<const std::vector<uint8_t>>(data.begin(), data.begin() + count);
+  return audio.openStream(kept) ? kept : nullptr;
+}
+
+}  // namespace
+
 Sound::~Sound() { release(); }
 
+const platform::AudioClip* Sound::chunk() const {
+  if (decoding_.valid()) chunk_ = decoding_.get();
+  return chunk_.get();
+}
+
 void Sound::release() {
+  chunk();  // a decoding under way ends first
   if (chunk_) SoundChannel::haltAllOf(*this);
   chunk_.reset();
   music_.reset();
@@ -48,6 +72,15 @@ void Sound::loadCompressedDataFromByteArray(const utils::ByteArray& bytes, int32
     if (!music) failed();
     release();
     music_ = std::move(music);
+  } else if (auto kept = openingOggData(audio, data, count)) {
+    // Decoding a music track whole takes a good part of a second; the mixer's
+    // loader touches no channel, so it runs beside the caller. Data that
+    // does not even open is decoded here, to fail here.
+    release();
+    std::shared_ptr<platform::AudioDevice> device = platform::current().audio;
+    decoding_ = std::async(std::launch::async, [device, kept]() -> std::unique_ptr<platform::AudioClip> {
+      return device->decode(kept->data(), kept->size());
+    });
   } else {
     auto chunk = audio.decode(data.data(), count);
     if (!chunk) failed();
@@ -65,7 +98,7 @@ std::shared_ptr<SoundChannel> Sound::play(double startTime, int32_t loops,
 }
 
 double Sound::get_length() const {
-  if (!chunk_) return 0;
+  if (!chunk()) return 0;
   auto format = platform::current().audio->format();
   if (!format) return 0;
   double frameBytes = static_cast<double>(format->frameBytes);

@@ -1,8 +1,12 @@
 #pragma once
 // A sound decoded in memory. Effects are decoded whole into PCM in the mixer's
 // format; a sound forced to play as music keeps its compressed bytes and is
-// streamed from them.
+// streamed from them. Ogg Vorbis effects (long music tracks played as sounds)
+// are decoded on a worker thread once their headers have been read, so that
+// loading them costs the caller next to nothing; the PCM is waited for where
+// it is first needed.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,10 +42,11 @@ class Sound : public events::EventDispatcher {
   int32_t get_bytesLoaded() const { return bytesLoaded_; }
   int32_t get_bytesTotal() const { return bytesTotal_; }
   bool isMusic() const { return music_ != nullptr; }
-  bool isLoaded() const { return chunk_ != nullptr || music_ != nullptr; }
+  bool isLoaded() const { return chunk_ != nullptr || music_ != nullptr || decoding_.valid(); }
 
-  // The decoded data, for playback: a PCM chunk for an effect, a stream for music.
-  const platform::AudioClip* chunk() const { return chunk_.get(); }
+  // The decoded data, for playback: a PCM chunk for an effect (waiting for
+  // its decoding to end), a stream for music.
+  const platform::AudioClip* chunk() const;
   const platform::AudioStream* music() const { return music_.get(); }
   // Length of the decoded PCM in milliseconds (0 for music and empty sounds).
   double get_length() const;
@@ -57,7 +62,9 @@ class Sound : public events::EventDispatcher {
  private:
   void release();
 
-  std::unique_ptr<platform::AudioClip> chunk_;
+  // Set once the decoding ends (see chunk()).
+  mutable std::unique_ptr<platform::AudioClip> chunk_;
+  mutable std::future<std::unique_ptr<platform::AudioClip>> decoding_;
   std::unique_ptr<platform::AudioStream> music_;
   int32_t bytesLoaded_ = 0;
   int32_t bytesTotal_ = 0;

@@ -54,7 +54,8 @@ class AudioDevice {
   virtual std::optional<Format> format() const = 0;
 
   // Decodes WAV or Ogg Vorbis data whole (the device must be open); none
-  // when the data does not decode.
+  // when the data does not decode. It touches no channel: it may run on
+  // another thread beside the caller's.
   virtual std::unique_ptr<AudioClip> decode(const uint8_t* data, size_t size) = 0;
   // Opens data to be streamed; none when it does not open.
   virtual std::unique_ptr<AudioStream> openStream(std::shared_ptr<const std::vector<uint8_t>> data) = 0;

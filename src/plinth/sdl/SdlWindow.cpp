@@ -49,6 +49,11 @@ SDL_Renderer* openRenderer(SDL_Window* window, int flags) {
   // the draws of a frame reach the GPU together whatever the driver.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   Uint32 vsync = (flags & Lib::VSYNC) ? SDL_RENDERER_PRESENTVSYNC : 0;
+  // The software renderer draws into the window's surface, which SDL would
+  // otherwise show through a second, GL renderer: a whole extra pass (and a
+  // software GL's threads and memory where there is no GPU) for each frame.
+  // Default priority: the environment still decides.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, vsync)) return r;
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }

@@ -6,7 +6,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "plinth/display/Bitmap.hpp"
 #include "plinth/display/BitmapData.hpp"
@@ -129,6 +131,22 @@ class SubmitClock {
   uint64_t start_;
 };
 
+// An opaque texel's colour as the copy tints it (each channel times the
+// tint's, divided by 255 and truncated), opaque.
+uint32_t tint(uint32_t texel, SDL_Color color) {
+  auto channel = [texel](int shift, Uint8 by) { return ((texel >> shift) & 0xFF) * by / 255 << shift; };
+  return 0xFF000000u | channel(16, color.r) | channel(8, color.g) | channel(0, color.b);
+}
+
+// The one colour of pixels that are all the same and opaque.
+std::optional<uint32_t> opaqueColourOf(const std::vector<uint32_t>& pixels) {
+  if (pixels.empty() || (pixels[0] >> 24) != 0xFF) return std::nullopt;
+  const uint32_t first = pixels[0];
+  for (uint32_t p : pixels)
+    if (p != first) return std::nullopt;
+  return first;
+}
+
 }  // namespace
 
 StageRenderer::StageRenderer(SDL_Renderer* renderer) : renderer_(renderer), clock_(counterNanos) {
@@ -138,6 +156,7 @@ StageRenderer::StageRenderer(SDL_Renderer* renderer) : renderer_(renderer), cloc
 }
 
 StageRenderer::~StageRenderer() {
+  if (flat_) SDL_DestroyTexture(flat_);
   for (auto& [key, entry] : bitmaps_)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   for (auto& [key, entry] : shapes_)
@@ -319,6 +338,7 @@ SDL_Texture* StageRenderer::textureOf(const std::shared_ptr<display::BitmapData>
   if (entry.version != bitmap->version()) {
     upload(entry.texture, *bitmap);
     entry.version = bitmap->version();
+    entry.opaqueColour = opaqueColourOf(bitmap->pixels());
   }
   return entry.texture;
 }
@@ -565,6 +585,10 @@ void StageRenderer::copyTiles(const display::Graphics::DrawTiles& batch, const g
   const size_t size = static_cast<size_t>(display::Tilesheet::recordSize(flags));
   if (SDL_SetTextureBlendMode(texture, blendOf(flags)) != 0)
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  std::optional<uint32_t> opaqueColour;
+  SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
+  if (SDL_GetTextureBlendMode(texture, &blend) == 0 && blend == SDL_BLENDMODE_BLEND)
+    opaqueColour = bitmaps_[batch.sheet->bitmap().get()].opaqueColour;
   setScaleMode(texture, batch.smooth);
   for (size_t at = 0; at + size <= batch.data.size(); at += size) {
     const double* r = batch.data.data() + at;
@@ -598,7 +622,7 @@ void StageRenderer::copyTiles(const display::Graphics::DrawTiles& batch, const g
     if (copyTile(texture, t, color,
                  SDL_Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                           static_cast<int>(bottom - top)},
-                 u0, v0))
+                 u0, v0, opaqueColour))
       continue;
     auto fu = [&](double x) { return static_cast<float>(x / texW); };
     auto fv = [&](double y) { return static_cast<float>(y / texH); };
@@ -613,7 +637,8 @@ void StageRenderer::copyTiles(const display::Graphics::DrawTiles& batch, const g
 // A tile whose transform is a rotation with positive scales (no shear, no
 // mirror) is copied: the copy samples texels exactly.
 bool StageRenderer::copyTile(SDL_Texture* texture, const geom::Matrix& t, SDL_Color color,
-                             const SDL_Rect& src, double u0, double v0) {
+                             const SDL_Rect& src, double u0, double v0,
+                             std::optional<uint32_t> opaqueColour) {
   double sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
   double det = t.a * t.d - t.b * t.c;
   if (!(sx > 0 && sy > 0 && det > 0)) return false;
@@ -623,9 +648,15 @@ bool StageRenderer::copyTile(SDL_Texture* texture, const geom::Matrix& t, SDL_Co
   constexpr float kLimit = 1e6f;
   if (!(std::fabs(dst.x) <= kLimit && std::fabs(dst.y) <= kLimit && dst.w <= kLimit && dst.h <= kLimit))
     return true;
+  double angle = std::atan2(t.b, t.a) * 180.0 / M_PI;  // clockwise on screen, as SDL turns
+  if (angle != 0 && outsideTarget(t, u0, v0, u0 + src.w, v0 + src.h)) return true;
+  if (opaqueColour && angle == 0) {
+    fillTile(dst, color, *opaqueColour);
+    return true;
+  }
+  if (opaqueColour && color.a == 255 && turnFlatTile(texture, dst, angle, color, *opaqueColour)) return true;
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
-  double angle = std::atan2(t.b, t.a) * 180.0 / M_PI;  // clockwise on screen, as SDL turns
   if (angle == 0) {
     SDL_RenderCopyF(renderer_, texture, &src, &dst);
   } else {
@@ -635,6 +666,78 @@ bool StageRenderer::copyTile(SDL_Texture* texture, const geom::Matrix& t, SDL_Co
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   return true;
+}
+
+// A turned copy works through its whole turned box wherever it lies (an
+// unturned one is dropped by SDL when it misses the target). The box of the
+// four corners, widened by a few pixels for SDL's whole-pixel rounding of the
+// copy's place and size, tells a quad that cannot touch the target.
+bool StageRenderer::outsideTarget(const geom::Matrix& t, double u0, double v0, double u1, double v1) const {
+  constexpr double kSlack = 4;
+  SDL_Rect target{};
+  SDL_RenderGetViewport(renderer_, &target);
+  double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
+  for (auto [u, v] : {std::pair{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}}) {
+    const double x = t.transformX(u, v), y = t.transformY(u, v);
+    left = std::min(left, x), right = std::max(right, x);
+    top = std::min(top, y), bottom = std::max(bottom, y);
+  }
+  return right < -kSlack || bottom < -kSlack || left > target.w + kSlack || top > target.h + kSlack;
+}
+
+// A flat-coloured picture (a background, a band, a bar) costs a whole blend
+// of every pixel when copied; the same pixels come from a fill. The copy
+// covers the destination rectangle as truncated to whole pixels (none when a
+// side truncates to 0) with the texel modulated by the tint, then blended
+// with its alpha: what an opaque fill, or a blended one of that colour, gives.
+void StageRenderer::fillTile(const SDL_FRect& dst, SDL_Color color, uint32_t texel) {
+  if (static_cast<int>(dst.w) <= 0 || static_cast<int>(dst.h) <= 0) return;
+  const uint32_t tinted = tint(texel, color);
+  SDL_BlendMode blend;
+  Uint8 r, g, b, a;
+  SDL_GetRenderDrawBlendMode(renderer_, &blend);
+  SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+  SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, (tinted >> 16) & 0xFF, (tinted >> 8) & 0xFF, tinted & 0xFF, color.a);
+  SDL_RenderFillRectF(renderer_, &dst);
+  SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+  SDL_SetRenderDrawBlendMode(renderer_, blend);
+}
+
+// A turned copy blends every pixel of the turned box with the tint, its
+// largest cost. An opaque tint can be put in the texel instead: a copy of one
+// texel of the tinted colour, stretched and turned the same way, covers the
+// same pixels with the same colour (its alpha is all or nothing once turned
+// without smoothing), and is blended without a tint. Smoothed turns blend
+// their edges: they keep the plain copy.
+bool StageRenderer::turnFlatTile(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_Color color,
+                                 uint32_t texel) {
+  if (!software()) return false;
+  SDL_ScaleMode mode;
+  if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeNearest) return false;
+  const uint32_t tinted = tint(texel, color);
+  if (!flat_) {
+    flat_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!flat_) return false;
+    SDL_SetTextureBlendMode(flat_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(flat_, SDL_ScaleModeNearest);
+    flatColour_ = ~tinted;
+  }
+  if (flatColour_ != tinted) {
+    SDL_UpdateTexture(flat_, nullptr, &tinted, 4);
+    flatColour_ = tinted;
+  }
+  SDL_FPoint pivot{0, 0};
+  SDL_RenderCopyExF(renderer_, flat_, nullptr, &dst, angle, &pivot, SDL_FLIP_NONE);
+  return true;
+}
+
+bool StageRenderer::software() {
+  if (software_ < 0) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) ? 1 : 0;
+  }
+  return software_ == 1;
 }
 
 void StageRenderer::submitTiles() {

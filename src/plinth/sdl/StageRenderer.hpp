@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -73,6 +74,8 @@ class StageRenderer {
     SDL_Texture* texture = nullptr;
     uint32_t version = 0;
     bool refused = false;  // the renderer gave no texture for this version of the pixels
+    // Every pixel is this opaque colour (ARGB), so tiles of it can be filled.
+    std::optional<uint32_t> opaqueColour;
   };
   struct ShapeTexture {
     SDL_Texture* texture = nullptr;
@@ -109,7 +112,18 @@ class StageRenderer {
   void copyTiles(const display::Graphics::DrawTiles& batch, const geom::Matrix& m, double alpha,
                  SDL_Texture* texture);
   bool copyTile(SDL_Texture* texture, const geom::Matrix& t, SDL_Color color, const SDL_Rect& src, double u0,
-                double v0);
+                double v0, std::optional<uint32_t> opaqueColour = std::nullopt);
+  // Draw a tile of one opaque colour as the copy would: unturned as a fill,
+  // turned and opaque from a one-texel texture of the tinted colour (false
+  // when the copy must be made after all).
+  void fillTile(const SDL_FRect& dst, SDL_Color color, uint32_t texel);
+  bool turnFlatTile(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_Color color,
+                    uint32_t texel);
+  // Whether the renderer draws on the CPU, where a turned copy's cost is its
+  // turned box (a GPU takes the plain copy as cheaply, without texture updates).
+  bool software();
+  // Whether the quad of (u0, v0)-(u1, v1) under t lies wholly off the target.
+  bool outsideTarget(const geom::Matrix& t, double u0, double v0, double u1, double v1) const;
   // Hands the pending run to SDL in one geometry call. Every other drawing
   // calls it first, so that SDL receives everything in stage order.
   void submitTiles();
@@ -138,6 +152,11 @@ class StageRenderer {
   size_t vertexCount_ = 0;
   std::vector<int> quadIndices_;
   std::vector<uint32_t> padded_;  // scratch for padded uploads
+  // The one-texel texture of turnFlatTile and the colour it holds.
+  SDL_Texture* flat_ = nullptr;
+  uint32_t flatColour_ = 0;
+  // Whether the renderer draws on the CPU (-1: not asked yet).
+  int software_ = -1;
   Stats stats_;
   uint64_t (*clock_)();
 };
