@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, when any is missing.
 # Idempotent; runs as root or through sudo.
 set -euo pipefail
-packages=(build-essential cmake ninja-build pkg-config
+packages=(build-essential cmake ninja-build pkg-config python3 clang-format-14
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcairo2-dev libcurl4-openssl-dev nlohmann-json3-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -175,14 +175,14 @@ class CV {
   // Numbers and geometry. Functions taking an object read and write its
   // fields "x" and "y" by name (see Position).
   static int32_t sign(double value);
-  static double approach(double value, double target, double amount);
-  static double lerp(double a, double b, double t = 1);
-  static double clamp(double value, double min, double max);
+  [[nodiscard]] static double approach(double value, double target, double amount);
+  [[nodiscard]] static double lerp(double a, double b, double t = 1);
+  [[nodiscard]] static double clamp(double value, double min, double max);
   static void clampInRect(rt::Object& object, double x, double y, double width, double height,
                           double inset = 0);
-  static double scale(double value, double min, double max, double min2, double max2);
-  static double scaleClamp(double value, double min, double max, double min2, double max2);
-  static double round(double num, int32_t precision);
+  [[nodiscard]] static double scale(double value, double min, double max, double min2, double max2);
+  [[nodiscard]] static double scaleClamp(double value, double min, double max, double min2, double max2);
+  [[nodiscard]] static double round(double num, int32_t precision);
   static double distance(double x1, double y1, double x2 = 0, double y2 = 0);
   static double distanceSquared(double x1, double y1, double x2 = 0, double y2 = 0);
   static double distanceRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2,
@@ -206,7 +206,7 @@ class CV {
   static double getColorHue(int32_t color);
   static double getColorSaturation(int32_t color);
   static double getColorValue(int32_t color);
-  static int32_t colorLerp(int32_t fromColor, int32_t toColor, double t = 1);
+  [[nodiscard]] static int32_t colorLerp(int32_t fromColor, int32_t toColor, double t = 1);
 
   // Arrays.
   template <class T>

@@ -35,7 +35,7 @@ const rt::ClassInfo& Engine::staticClassInfo() {
   return info;
 }
 
-Engine::Engine(int width, int height, double frameRate, bool fixed, RenderMode renderMode)
+Engine::Engine(Key, int width, int height, double frameRate, bool fixed, RenderMode renderMode)
     : _scene(std::make_shared<Scene>()) {
   CV::bounds = std::make_shared<plinth::geom::Rectangle>(0, 0, width, height);
   CV::assignedFrameRate = frameRate;

@@ -6,10 +6,14 @@
 // Construction is two-phase. The constructor sets the engine-wide state; start()
 // then adds the engine to the platform's root, whose "addedToStage" runs
 // onStage() and with it the application's init(). Engine::create<T>() does both,
-// so an application's overrides are in place when they are first called.
+// so an application's overrides are in place when they are first called, and it
+// is the only way to make one: every constructor takes a Key that only the
+// engine's classes can name (a subclass forwards it, or inherits the base's
+// constructors).
 #include <deque>
 #include <list>
 #include <memory>
+#include <type_traits>
 
 #include "corvel/RenderMode.hpp"
 #include "plinth/display/Sprite.hpp"
@@ -25,19 +29,24 @@ class Scene;
 
 class Engine : public plinth::display::Sprite {
   RT_CLASS
+ protected:
+  struct Key {
+    explicit Key() = default;
+  };
+
  public:
-  Engine(int width = 0, int height = 0, double frameRate = 60, bool fixed = false,
-         RenderMode renderMode = RenderMode::HARDWARE);
+  explicit Engine(Key, int width = 0, int height = 0, double frameRate = 60, bool fixed = false,
+                  RenderMode renderMode = RenderMode::HARDWARE);
   ~Engine() override;
 
+  // Builds a T (this class or a subclass) and starts it.
   template <class T, class... Args>
   static std::shared_ptr<T> create(Args&&... args) {
-    auto engine = std::make_shared<T>(std::forward<Args>(args)...);
+    static_assert(std::is_base_of_v<Engine, T>, "Engine::create makes engines");
+    auto engine = std::make_shared<T>(Key(), std::forward<Args>(args)...);
     engine->start();
     return engine;
   }
-  // Second phase of construction: listen for "addedToStage" and join the root.
-  void start();
 
   bool paused = false;
   double maxElapsed = 0.0333;
@@ -64,6 +73,10 @@ class Engine : public plinth::display::Sprite {
   const std::list<std::shared_ptr<Scene>>& sceneStack() const { return _scenes; }
 
  protected:
+  // Second phase of construction, run by create(): listen for "addedToStage"
+  // and join the root.
+  void start();
+
   std::shared_ptr<Scene> _scene;
   std::list<std::shared_ptr<Scene>> _scenes;
   double _delta = 0;

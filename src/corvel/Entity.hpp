@@ -91,15 +91,17 @@ class Entity : public Tweener {
   // Collision queries: this entity put at the probe position (x, y), through its getters'
   // coordinates; each restores the stored position before it returns, hit or not.
   // The first entity of the type that would overlap, newest typed first.
-  virtual std::shared_ptr<Entity> collide(const std::string& type, double x, double y);
+  [[nodiscard]] virtual std::shared_ptr<Entity> collide(const std::string& type, double x, double y);
   // The first hit of the earliest type in the list that hits; a null list hits nothing.
-  virtual std::shared_ptr<Entity> collideTypes(const SolidType& types, double x, double y);
+  [[nodiscard]] virtual std::shared_ptr<Entity> collideTypes(const SolidType& types, double x, double y);
   // e when this entity at (x, y) would overlap it; needs no scene.
-  virtual std::shared_ptr<Entity> collideWith(const std::shared_ptr<Entity>& e, double x, double y);
+  [[nodiscard]] virtual std::shared_ptr<Entity> collideWith(const std::shared_ptr<Entity>& e, double x,
+                                                            double y);
   // Touching edges count as overlap.
-  virtual bool collideRect(double x, double y, double rX, double rY, double rWidth, double rHeight);
+  [[nodiscard]] virtual bool collideRect(double x, double y, double rX, double rY, double rWidth,
+                                         double rHeight);
   // The left and top edges belong to the entity, the right and bottom edges do not.
-  virtual bool collidePoint(double x, double y, double pX, double pY);
+  [[nodiscard]] virtual bool collidePoint(double x, double y, double pX, double pY);
   // Append every hit, in the order collide walks them, after the array's earlier entries.
   virtual void collideInto(const std::string& type, double x, double y,
                            std::vector<std::shared_ptr<Entity>>& into);

@@ -50,7 +50,7 @@ void KEngine::initStatics() {
   initiated = false;
 }
 
-KEngine::KEngine(int width, int height, const std::string& mode) : corvel::Engine() {
+KEngine::KEngine(Key key, int width, int height, const std::string& mode) : corvel::Engine(key) {
   em = 10;
   naturalWidth = width;
   naturalHeight = height;

@@ -14,7 +14,8 @@ class KEngine : public corvel::Engine {
   RT_CLASS
  public:
   // The natural size and the mode are class-level: a second engine overwrites them.
-  explicit KEngine(int width = 0, int height = 0, const std::string& scaleMode = "noscale");
+  // Made by corvel::Engine::create<KEngine>(width, height, scaleMode).
+  explicit KEngine(Key key, int width = 0, int height = 0, const std::string& scaleMode = "noscale");
 
   int32_t em = 10;
 

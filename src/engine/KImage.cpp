@@ -15,10 +15,10 @@ const rt::ClassInfo& KImage::staticClassInfo() {
   return info;
 }
 
-KImage::KImage() = default;
+KImage::KImage(Key key) : Image(key) {}
 
 std::shared_ptr<KImage> KImage::create(corvel::ImageType source, double x, double y, double w, double h) {
-  auto image = std::make_shared<KImage>();
+  auto image = std::make_shared<KImage>(Key());
   image->construct(std::move(source), x, y, w, h);
   return image;
 }

@@ -13,13 +13,15 @@ namespace engine {
 
 class KImage : public corvel::graphics::Image {
   RT_CLASS
- public:
-  KImage();
-  static std::shared_ptr<KImage> create(corvel::ImageType source, double x = 0, double y = 0, double w = 0,
-                                        double h = 0);
+ protected:
   // The constructor body: the engine image over the whole source, the offset,
   // then resize(w, h), which reaches a subclass's override.
   void construct(corvel::ImageType source, double x, double y, double w, double h);
+
+ public:
+  explicit KImage(Key key);
+  static std::shared_ptr<KImage> create(corvel::ImageType source, double x = 0, double y = 0, double w = 0,
+                                        double h = 0);
 
   double w = 0;
   double h = 0;

@@ -32,14 +32,16 @@ class KSatCollider : public sat::Shape {
   // Records of e's collider against the active colliders registered under the
   // type in the current scene (an engine::KScene), in registration order; e's
   // own collider never yields one, and an inactive e gets none.
-  static std::vector<std::shared_ptr<KCollisionData>> collideType(KEntity& e, const std::string& type);
-  static std::vector<std::shared_ptr<KCollisionData>> collideTypes(KEntity& e,
-                                                                   const std::vector<std::string>& types);
+  [[nodiscard]] static std::vector<std::shared_ptr<KCollisionData>> collideType(KEntity& e,
+                                                                                const std::string& type);
+  [[nodiscard]] static std::vector<std::shared_ptr<KCollisionData>> collideTypes(
+      KEntity& e, const std::vector<std::string>& types);
   // No activity check. An entity without a collider collides with nothing.
-  static bool collideEntity(KEntity& e, const std::shared_ptr<KEntity>& f);
-  static std::vector<std::shared_ptr<KEntity>> collideEntities(
+  [[nodiscard]] static bool collideEntity(KEntity& e, const std::shared_ptr<KEntity>& f);
+  [[nodiscard]] static std::vector<std::shared_ptr<KEntity>> collideEntities(
       KEntity& e, const std::vector<std::shared_ptr<KEntity>>& list);
-  static std::shared_ptr<KCollisionData> collideEntityData(KEntity& e, const std::shared_ptr<KEntity>& f);
+  [[nodiscard]] static std::shared_ptr<KCollisionData> collideEntityData(KEntity& e,
+                                                                         const std::shared_ptr<KEntity>& f);
 
   // Moves e by the sum of the records' separators.
   static void resiste(KEntity& e, const std::vector<std::shared_ptr<KCollisionData>>& data);

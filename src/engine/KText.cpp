@@ -11,7 +11,7 @@ const rt::ClassInfo& KText::staticClassInfo() {
 
 std::shared_ptr<KText> KText::create(const std::string& text, double x, double y, int32_t size, int32_t color,
                                      const std::optional<std::string>& font) {
-  auto t = std::make_shared<KText>();
+  auto t = std::make_shared<KText>(Key());
   t->construct(text, x, y, size, color, font);
   return t;
 }

@@ -13,13 +13,15 @@ namespace engine {
 
 class KText : public corvel::graphics::Text {
   RT_CLASS
+ protected:
+  void construct(const std::string& text, double x, double y, int32_t size, int32_t color,
+                 const std::optional<std::string>& font);
+
  public:
-  KText() = default;
+  explicit KText(Key key) : Text(key) {}
   // A font that is none or empty means corvel::CV::defaultFont.
   static std::shared_ptr<KText> create(const std::string& text, double x = 0, double y = 0, int32_t size = 20,
                                        int32_t color = 0xFFFFFF, const std::optional<std::string>& font = {});
-  void construct(const std::string& text, double x, double y, int32_t size, int32_t color,
-                 const std::optional<std::string>& font);
 
   // Degrees, as the image angle.
   virtual KText& rotate(double a);

@@ -8,7 +8,7 @@ const rt::ClassInfo& DocumentClass::staticClassInfo() {
   return info;
 }
 
-DocumentClass::DocumentClass(int width, int height, const std::string& scaleMode)
-    : Main(width, height, scaleMode) {}
+DocumentClass::DocumentClass(Key key, int width, int height, const std::string& scaleMode)
+    : Main(key, width, height, scaleMode) {}
 
 plinth::display::Stage* DocumentClass::get_stage() const { return plinth::Lib::current()->stage(); }

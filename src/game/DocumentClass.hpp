@@ -8,7 +8,7 @@
 class DocumentClass : public Main {
   RT_CLASS
  public:
-  DocumentClass(int width = 0, int height = 0, const std::string& scaleMode = "noscale");
+  explicit DocumentClass(Key key, int width = 0, int height = 0, const std::string& scaleMode = "noscale");
 
   plinth::display::Stage* get_stage() const;
 };

@@ -70,7 +70,7 @@ const rt::ClassInfo& Main::staticClassInfo() {
 }
 
 void Main::initStatics() {
-  version = "Beta 0.8.5";
+  version = "Beta " + std::string(kBrimvexVersion);
   arcadeCabMode = false;
   cycleColors = false;
   platformsWider = 0;
@@ -86,7 +86,8 @@ void Main::initStatics() {
   initiated = false;
 }
 
-Main::Main(int width, int height, const std::string& mode) : engine::KEngine(width, height, mode) {}
+Main::Main(Key key, int width, int height, const std::string& mode)
+    : engine::KEngine(key, width, height, mode) {}
 
 std::shared_ptr<Main> Main::main() { return corvel::Engine::create<Main>(1200, 700, "noscale"); }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/KEngine.hpp"
+#include "game/Version.hpp"
 
 namespace managers {
 class Playground;
@@ -21,12 +22,13 @@ class SoundBank;
 class Main : public engine::KEngine {
   RT_CLASS
  public:
-  Main(int width = 0, int height = 0, const std::string& scaleMode = "noscale");
+  // Made by main() (or corvel::Engine::create<Main>).
+  explicit Main(Key key, int width = 0, int height = 0, const std::string& scaleMode = "noscale");
 
   // Null until init has run.
   std::shared_ptr<managers::Playground> playground;
 
-  static inline std::string version = "Beta 0.8.5";
+  static inline std::string version = "Beta " + std::string(kBrimvexVersion);
   static inline bool arcadeCabMode = false;
   static inline bool cycleColors = false;
   static constexpr int32_t maxNbJumps = 6;

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "game/Main.hpp"
+#include "game/Version.hpp"
 #include "plinth/Lib.hpp"
 #include "plinth/display/LoaderInfo.hpp"
 #include "plinth/display/Sprite.hpp"
@@ -75,7 +76,8 @@ int ApplicationMain::run() {
 }
 
 void ApplicationMain::main() {
-  plinth::Lib::setPackage("Orlen K.", "Brimvex-0.8.5", "com.orlenk.brimvex", "0.8.5");
+  const std::string version(kBrimvexVersion);
+  plinth::Lib::setPackage("Orlen K.", "Brimvex-" + version, "com.orlenk.brimvex", version);
   int flags =
       plinth::Lib::RESIZABLE | plinth::Lib::HARDWARE | plinth::Lib::VSYNC | plinth::Lib::ALLOW_SHADERS;
   plinth::Lib::create(onWindowReady, 1200, 700, 60.0, 0xFFFFFF, flags, "Brimvex !");

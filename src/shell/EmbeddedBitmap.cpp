@@ -9,7 +9,7 @@ std::shared_ptr<EmbeddedBitmap> EmbeddedBitmap::create(const rt::ClassInfo& asse
   bool transparent = arg(2).isNull() ? true : arg(2).toBool();
   uint32_t fill = arg(3).isNull() ? 0xFFFFFFFFu : static_cast<uint32_t>(arg(3).toInt());
   auto bitmap =
-      std::make_shared<EmbeddedBitmap>(assetClass, arg(0).toInt(), arg(1).toInt(), transparent, fill);
+      std::make_shared<EmbeddedBitmap>(Key(), assetClass, arg(0).toInt(), arg(1).toInt(), transparent, fill);
   bitmap->loadFromBytes(*plinth::utils::ByteArray::fromBytes(embeddedBytes(assetClass)));
   return bitmap;
 }

@@ -30,6 +30,9 @@ class ScoreHubTest : public ::testing::Test {
   void TearDown() override {
     rt::setTraceHandler(previous);
     game_testing::resetGameStatics();
+    // The tests of a binary share one process and store: none leaves its
+    // store (or a folder in the file's place) to the next.
+    fs::remove_all(SharedObject::storageRoot());
   }
   static void store(const std::string& best, const std::string& runs) {
     engine::KData::setLocal("Brimvex-Highscore", best);

@@ -9,6 +9,7 @@
 #include "corvel/CV.hpp"
 #include "engine/KText.hpp"
 #include "engine/Zone.hpp"
+#include "game/Version.hpp"
 #include "game/entities/SysConsole.hpp"
 #include "game/managers/ScoreHub.hpp"
 
@@ -50,7 +51,7 @@ TEST_F(SysConsoleTest, ShowsTenLinesCapturedWhenShown) {
   EXPECT_EQ(text.back(), '\n');
   EXPECT_EQ(lines(text), (std::vector<std::string>{
                              "2 rounds played so far !",
-                             "Qel App version Beta 0.8.5",
+                             "Qel App version Beta " + std::string(kBrimvexVersion),
                              "Screen density : 12",
                              "Display density : 1.2",
                              "Display scale : 1.4",

@@ -31,13 +31,19 @@ namespace corvel::debug {
 
 class Console : public rt::Object {
   RT_CLASS
+ private:
+  // Only create() can name it: a console is never left without its init().
+  struct Key {
+    explicit Key() = default;
+  };
+
  public:
   static constexpr int32_t BIG_WIDTH_THRESHOLD = 420;
   static constexpr const char* kBanner = "-- Corvel v2.5.3 --";
 
   // Constructs, runs init() and defines the input "_ARROWS".
   static std::shared_ptr<Console> create();
-  Console();
+  explicit Console(Key);
   ~Console() override;
 
   int32_t toggleKey = 192;
@@ -148,6 +154,20 @@ class Console : public rt::Object {
   std::vector<std::string> watchList() const;
 
  private:
+  // enable()'s steps. The panels are built bottom of the stack first; each
+  // panel's builder sits beside its update in Console*.cpp.
+  bool loadButtonImages();
+  void buildBackdrop();
+  void buildEntityCount(int32_t width);
+  void buildFrameRate(bool big);
+  void buildTimings(bool big);
+  void buildLog(int32_t width, int32_t height, bool big);
+  void buildDebugRead(int32_t height);
+  void buildButtons();
+  void listenForResize();
+  void captureTrace(std::optional<TraceCapture> capture);
+  // update() while paused in debug mode with the engine stopped.
+  void updateInspection();
   bool isSelected(const Entity* entity) const;
   bool wide() const { return get_width() >= BIG_WIDTH_THRESHOLD; }
 

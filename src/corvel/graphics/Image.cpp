@@ -72,10 +72,10 @@ const rt::ClassInfo& Image::staticClassInfo() {
   return info;
 }
 
-Image::Image() = default;
+Image::Image(Key) {}
 
 std::shared_ptr<Image> Image::create(std::optional<ImageType> source, std::shared_ptr<Rectangle> clipRect) {
-  auto image = std::make_shared<Image>();
+  auto image = std::make_shared<Image>(Key());
   image->construct(std::move(source), std::move(clipRect));
   return image;
 }

@@ -36,17 +36,24 @@ namespace corvel::graphics {
 
 class Image : public Graphic {
   RT_CLASS
+ protected:
+  // Images are built in two phases: the (empty) constructor, then construct(),
+  // which may reach a subclass's overrides. Only the family's create()
+  // functions can name the Key, so an image never exists half-built.
+  struct Key {
+    explicit Key() = default;
+  };
+  // The constructor body. A clip width or height of 0 is written back into
+  // the caller's rectangle, which then becomes _sourceRect itself.
+  void construct(std::optional<ImageType> source, std::shared_ptr<plinth::geom::Rectangle> clipRect);
+
  public:
   static constexpr const char* kIllegalRect = "Illegal rect, sizes cannot be 0.";
   static constexpr const char* kIllegalCircle = "Illegal circle, radius cannot be 0.";
 
-  // The in-place (empty) construction; construct() runs the body.
-  Image();
+  explicit Image(Key);
   static std::shared_ptr<Image> create(std::optional<ImageType> source = std::nullopt,
                                        std::shared_ptr<plinth::geom::Rectangle> clipRect = nullptr);
-  // The constructor body. A clip width or height of 0 is written back into
-  // the caller's rectangle, which then becomes _sourceRect itself.
-  void construct(std::optional<ImageType> source, std::shared_ptr<plinth::geom::Rectangle> clipRect);
 
   // What drawing reads every frame comes first, so that it shares the
   // fewest cache lines.

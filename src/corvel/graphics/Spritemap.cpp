@@ -39,11 +39,11 @@ const rt::ClassInfo& Spritemap::staticClassInfo() {
   return info;
 }
 
-Spritemap::Spritemap() = default;
+Spritemap::Spritemap(Key key) : Image(key) {}
 
 std::shared_ptr<Spritemap> Spritemap::create(const TileType& source, int32_t frameWidth, int32_t frameHeight,
                                              Callback callback) {
-  auto sprite = std::make_shared<Spritemap>();
+  auto sprite = std::make_shared<Spritemap>(Key());
   sprite->construct(source, frameWidth, frameHeight, std::move(callback));
   return sprite;
 }

@@ -32,11 +32,10 @@ class Spritemap : public Image {
   using Frames = Animation::Frames;
   using Callback = std::function<void()>;
 
-  Spritemap();
+  explicit Spritemap(Key key);
   // A frame width or height of 0 takes the whole sheet's.
   static std::shared_ptr<Spritemap> create(const TileType& source, int32_t frameWidth = 0,
                                            int32_t frameHeight = 0, Callback callback = nullptr);
-  void construct(const TileType& source, int32_t frameWidth, int32_t frameHeight, Callback callback);
 
   bool complete = true;
   Callback callbackFunc;
@@ -80,6 +79,9 @@ class Spritemap : public Image {
   virtual int32_t get_rows() const { return _rows; }
   // "" with no current animation; none while an unnamed one plays.
   virtual std::optional<std::string> get_currentAnim() const;
+
+ protected:
+  void construct(const TileType& source, int32_t frameWidth, int32_t frameHeight, Callback callback);
 
  private:
   // The entry at position i of the current animation, 0 outside its list.

@@ -90,11 +90,11 @@ const rt::ClassInfo& Text::staticClassInfo() {
   return info;
 }
 
-Text::Text() = default;
+Text::Text(Key key) : Image(key) {}
 
 std::shared_ptr<Text> Text::create(std::optional<std::string> text, double x, double y, int32_t width,
                                    int32_t height, std::shared_ptr<rt::Object> options) {
-  auto t = std::make_shared<Text>();
+  auto t = std::make_shared<Text>(Key());
   t->construct(std::move(text), x, y, width, height, std::move(options));
   return t;
 }

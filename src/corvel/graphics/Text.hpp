@@ -19,16 +19,18 @@ namespace corvel::graphics {
 
 class Text : public Image {
   RT_CLASS
+ protected:
+  void construct(std::optional<std::string> text, double x, double y, int32_t width, int32_t height,
+                 std::shared_ptr<rt::Object> options);
+
  public:
-  Text();
+  explicit Text(Key key);
   // A width or height of 0 fits the text. Options is an object with named
   // members ("font", "size", "align", "color", "resizable", "wordWrap",
   // "leading"); the missing ones are added to it with their defaults.
   static std::shared_ptr<Text> create(std::optional<std::string> text = std::nullopt, double x = 0,
                                       double y = 0, int32_t width = 0, int32_t height = 0,
                                       std::shared_ptr<rt::Object> options = nullptr);
-  void construct(std::optional<std::string> text, double x, double y, int32_t width, int32_t height,
-                 std::shared_ptr<rt::Object> options);
 
   bool resizable = true;
   int32_t textWidth = 0;

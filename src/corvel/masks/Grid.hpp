@@ -48,7 +48,7 @@ class Grid : public TileGrid {
                                    const std::string& solid = "true",
                                    const std::string& empty = "false") const;
   // Same size, tiles and offset; usePositions is not copied.
-  virtual std::shared_ptr<Grid> clone() const;
+  [[nodiscard]] virtual std::shared_ptr<Grid> clone() const;
   // Writes a trace line: there is no pixel test against a grid.
   virtual bool collidePixelmask(Pixelmask& other);
   virtual bool collideGrid(Grid& other);

@@ -97,7 +97,7 @@ std::shared_ptr<SoundChannel> SoundChannel::start(const std::shared_ptr<Sound>& 
                                                   double startTime, int32_t loops,
                                                   const SoundTransform& transform) {
   if (!sound.chunk() || !setUp()) return nullptr;
-  auto channel = std::make_shared<SoundChannel>();
+  auto channel = std::make_shared<SoundChannel>(Key());
   channel->keep_ = keep;
   channel->sound_ = &sound;
   channel->loops_ = loops;

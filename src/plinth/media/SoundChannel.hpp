@@ -17,6 +17,12 @@ class Sound;
 
 class SoundChannel : public events::EventDispatcher {
   RT_CLASS
+ private:
+  // Only start() can name it: a channel exists only once it plays.
+  struct Key {
+    explicit Key() = default;
+  };
+
  public:
   // Milliseconds into the sound: while playing, how far the mixer has got;
   // after a stop or the end, where it was then.
@@ -51,8 +57,7 @@ class SoundChannel : public events::EventDispatcher {
   // (the sound is releasing them).
   static void haltAllOf(const Sound& sound);
 
-  // Use start().
-  SoundChannel() = default;
+  explicit SoundChannel(Key) {}
 
  private:
   bool begin(double startTime);

@@ -116,7 +116,11 @@ SdlWindow::~SdlWindow() {
   stageRenderer_.reset();
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
-  SDL_Quit();
+  // Only what the constructor started: the mixer keeps the audio it opened.
+  // Audio holds the event queue open too, so the window's events are dropped
+  // here rather than reaching the next window.
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 SdlWindow* SdlWindow::current() { return currentWindow(); }

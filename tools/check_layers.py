@@ -1,0 +1,282 @@
+#!/usr/bin/env python3
+"""Checks the include rules between the layers; prints file:line for each break.
+
+    tools/check_layers.py [ROOT]     (ROOT defaults to the repository)
+
+The rules, over every C++ file under src/, tests/ and bench/:
+  1. Includes run down the layers only: a layer may include its own headers and
+     those of the layers below it (LAYERS, lowest first). tests/<layer> may
+     include what that layer may, plus tests/support; the support folder and
+     the benchmarks may include every layer.
+  2. A platform library header (PLATFORM_HEADERS) is included only in Plinth's
+     backend folders (BACKEND_DIRS), the shell's entry, the test programs'
+     entries and the tests that drive a backend with platform calls.
+  3. A backend's own headers are included only by the backends, the shell's
+     entry, tests and benchmarks: the model never reaches into a backend.
+Files that still break rule 2 or 3 until Plinth's platform seam is finished
+are listed by name in PENDING_*; an entry that no longer breaks its rule
+must leave the list.
+
+Exit status: 0 when the tree keeps every rule, 1 otherwise.
+"""
+from __future__ import annotations
+
+import re
+import sys
+from dataclasses import dataclass, field
+from pathlib import Path
+
+# Lowest first; the same list as cmake/BrimvexLayer.cmake.
+LAYERS = ("rt", "plinth", "corvel", "engine", "game", "shell")
+
+# Plinth's backend folders: the only code that talks to the platform libraries.
+BACKEND_DIRS = ("src/plinth/sdl/",)
+
+# The shell's entry, which may pick and start a backend.
+SHELL_ENTRY = ("src/shell/main.cpp", "src/shell/ApplicationMain.cpp")
+
+# Outside src/: the test programs' own entries, the tests that drive a backend
+# with platform events or read its renderer back (the game's replay harness
+# among them), and the benchmarks (which measure the engine against code
+# written on the platform directly).
+PLATFORM_USERS = (
+    "tests/support/hook/",
+    "tests/support/Replay.hpp",
+    "tests/plinth/LibTest.cpp",
+    "tests/plinth/SdlInputTest.cpp",
+    "tests/plinth/StageRendererTest.cpp",
+    "tests/plinth/StageRendererShortcutTest.cpp",
+    "tests/corvel/InputSdlTest.cpp",
+    "bench/",
+)
+
+# Model files that still call a platform library directly. The platform seam
+# moves each behind a backend interface and takes it off this list; a file not
+# listed here that includes a platform header fails the check.
+PENDING_PLATFORM = (
+    "src/plinth/Capabilities.cpp",
+    "src/plinth/LibURL.cpp",
+    "src/plinth/display/BitmapData.cpp",
+    "src/plinth/display/BitmapDataDraw.cpp",
+    "src/plinth/media/MixerDevice.cpp",
+    "src/plinth/media/Sound.cpp",
+    "src/plinth/media/SoundChannel.cpp",
+    "src/plinth/net/CurlTransport.cpp",
+    "src/plinth/net/SharedObject.cpp",
+    "src/plinth/text/Font.cpp",
+    "src/plinth/text/TextField.cpp",
+    # The asset library asks the platform for the program's folder.
+    "src/shell/DefaultAssetLibrary.cpp",
+)
+
+# Model files that still build a backend object themselves (the window comes
+# from Lib, not from a backend factory).
+PENDING_BACKEND = (
+    "src/plinth/Capabilities.cpp",
+    "src/plinth/Lib.cpp",
+)
+
+# Headers of the platform libraries, matched against the included name.
+PLATFORM_HEADERS = re.compile(
+    r"^(SDL2?/|SDL[_.\w]*\.h$|cairo|curl/|X11/|GL/|GLES\d*/|EGL/|vulkan/|"
+    r"alsa/|pulse/|ft2build\.h$|freetype/|png\.h$|jpeglib\.h$|ogg/|vorbis/|"
+    r"mpg123\.h$|AL/|wayland-)"
+)
+
+SOURCE_SUFFIXES = {".cpp", ".cc", ".cxx", ".hpp", ".h", ".hh", ".inl", ".ipp"}
+SCANNED_DIRS = ("src", "tests", "bench")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+@dataclass(frozen=True)
+class Rules:
+    layers: tuple = LAYERS
+    backend_dirs: tuple = BACKEND_DIRS
+    shell_entry: tuple = SHELL_ENTRY
+    platform_users: tuple = PLATFORM_USERS
+    pending_platform: tuple = PENDING_PLATFORM
+    pending_backend: tuple = PENDING_BACKEND
+
+
+@dataclass
+class Finding:
+    path: str
+    line: int
+    message: str
+
+    def __str__(self) -> str:
+        return f"{self.path}:{self.line}: {self.message}"
+
+
+@dataclass
+class Where:
+    """Where a file sits: its layer, and whether it is a test, support or a benchmark."""
+
+    kind: str  # "src", "tests", "support", "bench"
+    layer: str | None = None
+
+
+def _under(rel: str, prefixes) -> bool:
+    return any(rel == p or (p.endswith("/") and rel.startswith(p)) for p in prefixes)
+
+
+def _includes(text: str):
+    """Yields (line number, delimiter, name) of each #include outside comments."""
+    in_block = False
+    for number, line in enumerate(text.splitlines(), 1):
+        code = ""
+        i = 0
+        while i < len(line):
+            if in_block:
+                end = line.find("*/", i)
+                if end < 0:
+                    i = len(line)
+                else:
+                    in_block, i = False, end + 2
+            elif line.startswith("/*", i):
+                in_block, i = True, i + 2
+            elif line.startswith("//", i):
+                break
+            else:
+                code += line[i]
+                i += 1
+        m = INCLUDE.match(code)
+        if m:
+            yield number, m.group(1), m.group(2)
+
+
+class Checker:
+    def __init__(self, root: Path, rules: Rules = Rules()):
+        self.root = root
+        self.rules = rules
+        self.rank = {name: i for i, name in enumerate(rules.layers)}
+        self.findings: list[Finding] = []
+
+    def where(self, rel: str) -> Where | None:
+        parts = rel.split("/")
+        if parts[0] == "src" and len(parts) > 2:
+            return Where("src", parts[1])
+        if parts[0] == "tests" and len(parts) > 2:
+            return Where("support") if parts[1] == "support" else Where("tests", parts[1])
+        if parts[0] == "bench":
+            return Where("bench")
+        return None
+
+    def target(self, source: Path, name: str, beside: bool) -> tuple[str, str | None, str | None]:
+        """What an include names, and its path from the root when known:
+        ("layer", L, path), ("support", None, path), ("tests", L, path) for
+        another test folder, or ("local", None, None) for anything else."""
+        near = (source.parent / name).resolve()
+        if beside and near.is_file():
+            try:
+                rel = near.relative_to(self.root.resolve()).as_posix()
+            except ValueError:
+                return "local", None, None
+            w = self.where(rel)
+            if w is None:
+                return "local", None, None
+            if w.kind == "src":
+                return "layer", w.layer, rel
+            if w.kind == "tests":
+                return "tests", w.layer, rel
+            return w.kind, None, rel
+        head = name.split("/", 1)[0]
+        if head in self.rank and "/" in name:
+            return "layer", head, "src/" + name
+        if head == "support" and "/" in name:
+            return "support", None, "tests/" + name
+        return "local", None, None
+
+    def report(self, rel: str, line: int, message: str) -> None:
+        self.findings.append(Finding(rel, line, message))
+
+    def chain(self) -> str:
+        return " -> ".join(self.rules.layers)
+
+    def check_file(self, path: Path, rel: str) -> tuple[bool, bool]:
+        """Checks one file; returns whether it includes a platform header and a backend header."""
+        w = self.where(rel)
+        text = path.read_text(encoding="utf-8", errors="replace")
+        r = self.rules
+        in_backend = _under(rel, r.backend_dirs)
+        platform_ok = in_backend or _under(rel, r.shell_entry) or _under(rel, r.platform_users)
+        backend_ok = in_backend or _under(rel, r.shell_entry) or w.kind in ("tests", "support", "bench")
+        own = w.layer if w.kind in ("src", "tests") else None
+        if own is not None and own not in self.rank:
+            self.report(rel, 1, f"'{own}' is not a layer ({self.chain()}); add it to the lists in "
+                        "tools/check_layers.py and cmake/BrimvexLayer.cmake")
+            return False, False
+        used_platform = used_backend = False
+        for number, delim, name in _includes(text):
+            if PLATFORM_HEADERS.match(name):
+                used_platform = True
+                if not platform_ok and rel not in r.pending_platform:
+                    dirs = ", ".join(r.backend_dirs)
+                    shown = f"<{name}>" if delim == "<" else f'"{name}"'
+                    self.report(rel, number, f"platform header {shown} outside Plinth's backend ({dirs}): "
+                                "put the call in a backend behind an interface of the model")
+                continue
+            kind, layer, target = self.target(path, name, beside=delim == '"')
+            if kind == "layer":
+                if own is not None and self.rank[layer] > self.rank[own]:
+                    what = "tests of " + own if w.kind == "tests" else own
+                    self.report(rel, number, f"{what} may not include {name}: '{layer}' is above "
+                                f"'{own}' (includes run down {self.chain()})")
+                if _under(target, r.backend_dirs):
+                    used_backend = True
+                    if not backend_ok and rel not in r.pending_backend:
+                        self.report(rel, number, f"{name} is a backend header: the model reaches a "
+                                    "backend only through its interfaces")
+            elif kind in ("support", "tests") and w.kind == "src":
+                self.report(rel, number, f"{name}: product code may not include test code")
+            elif kind == "tests" and w.kind == "tests" and self.rank.get(layer, -1) > self.rank[own]:
+                self.report(rel, number, f"tests of {own} may not include {name}: the tests of "
+                            f"'{layer}' are above them (includes run down {self.chain()})")
+        return used_platform, used_backend
+
+    def run(self) -> list[Finding]:
+        platform_users: set[str] = set()
+        backend_users: set[str] = set()
+        for top in SCANNED_DIRS:
+            base = self.root / top
+            if not base.is_dir():
+                continue
+            for path in sorted(base.rglob("*")):
+                if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
+                    continue
+                rel = path.relative_to(self.root).as_posix()
+                if self.where(rel) is None:
+                    continue
+                used_platform, used_backend = self.check_file(path, rel)
+                if used_platform:
+                    platform_users.add(rel)
+                if used_backend:
+                    backend_users.add(rel)
+        for rel in self.rules.pending_platform:
+            if rel not in platform_users:
+                self.report(rel, 1, "no longer includes a platform header: take it off PENDING_PLATFORM "
+                            "in tools/check_layers.py")
+        for rel in self.rules.pending_backend:
+            if rel not in backend_users:
+                self.report(rel, 1, "no longer includes a backend header: take it off PENDING_BACKEND "
+                            "in tools/check_layers.py")
+        return self.findings
+
+
+def check(root: Path, rules: Rules = Rules()) -> list[Finding]:
+    return Checker(root, rules).run()
+
+
+def main(argv: list[str]) -> int:
+    root = Path(argv[1]) if len(argv) > 1 else Path(__file__).resolve().parent.parent
+    findings = check(root)
+    for f in findings:
+        print(f)
+    if findings:
+        print(f"check_layers: {len(findings)} break(s) of the layer rules", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
