@@ -73,8 +73,8 @@ void Sound::loadCompressedDataFromByteArray(const utils::ByteArray& bytes, int32
     release();
     music_ = std::move(music);
   } else if (auto kept = openingOggData(audio, data, count)) {
-    // Decoding a music track whole takes a good part of a second; the mixer's
-    // loader touches no channel, so it runs beside the caller. Data that
+    // Decoding a music track whole takes a good part of a second; the device's
+    // decoding touches no channel, so it runs beside the caller. Data that
     // does not even open is decoded here, to fail here.
     release();
     std::shared_ptr<platform::AudioDevice> device = platform::current().audio;

@@ -1,6 +1,6 @@
 #pragma once
-// A sound decoded in memory. Effects are decoded whole into PCM in the mixer's
-// format; a sound forced to play as music keeps its compressed bytes and is
+// A sound decoded in memory. Effects are decoded whole into PCM in the audio
+// device's format; a sound forced to play as music keeps its compressed bytes and is
 // streamed from them. Ogg Vorbis effects (long music tracks played as sounds)
 // are decoded on a worker thread once their headers have been read, so that
 // loading them costs the caller next to nothing; the PCM is waited for where
