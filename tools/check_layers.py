@@ -13,9 +13,6 @@ The rules, over every C++ file under src/, tests/ and bench/:
      entries and the tests that drive a backend with platform calls.
   3. A backend's own headers are included only by the backends, the shell's
      entry, tests and benchmarks: the model never reaches into a backend.
-Files that still break rule 2 or 3 until Plinth's platform seam is finished
-are listed by name in PENDING_*; an entry that no longer breaks its rule
-must leave the list.
 
 Exit status: 0 when the tree keeps every rule, 1 otherwise.
 """
@@ -30,7 +27,14 @@ from pathlib import Path
 LAYERS = ("rt", "plinth", "corvel", "engine", "game", "shell")
 
 # Plinth's backend folders: the only code that talks to the platform libraries.
-BACKEND_DIRS = ("src/plinth/sdl/",)
+# Each implements interfaces of src/plinth/platform/ (and net/URLTransport.hpp);
+# sdl/SdlPlatform.cpp puts the default ones together.
+BACKEND_DIRS = (
+    "src/plinth/sdl/",  # window, input, renderer, desktop, images, fonts, sound
+    "src/plinth/cairo/",  # vector drawing into bitmaps and shape textures
+    "src/plinth/curl/",  # URL transfers
+    "src/plinth/headless/",  # the window of runs without a display
+)
 
 # The shell's entry, which may pick and start a backend.
 SHELL_ENTRY = ("src/shell/main.cpp", "src/shell/ApplicationMain.cpp")
@@ -43,37 +47,12 @@ PLATFORM_USERS = (
     "tests/support/hook/",
     "tests/support/Replay.hpp",
     "tests/plinth/LibTest.cpp",
+    "tests/plinth/SdlAudioDeviceTest.cpp",
     "tests/plinth/SdlInputTest.cpp",
     "tests/plinth/StageRendererTest.cpp",
     "tests/plinth/StageRendererShortcutTest.cpp",
     "tests/corvel/InputSdlTest.cpp",
     "bench/",
-)
-
-# Model files that still call a platform library directly. The platform seam
-# moves each behind a backend interface and takes it off this list; a file not
-# listed here that includes a platform header fails the check.
-PENDING_PLATFORM = (
-    "src/plinth/Capabilities.cpp",
-    "src/plinth/LibURL.cpp",
-    "src/plinth/display/BitmapData.cpp",
-    "src/plinth/display/BitmapDataDraw.cpp",
-    "src/plinth/media/MixerDevice.cpp",
-    "src/plinth/media/Sound.cpp",
-    "src/plinth/media/SoundChannel.cpp",
-    "src/plinth/net/CurlTransport.cpp",
-    "src/plinth/net/SharedObject.cpp",
-    "src/plinth/text/Font.cpp",
-    "src/plinth/text/TextField.cpp",
-    # The asset library asks the platform for the program's folder.
-    "src/shell/DefaultAssetLibrary.cpp",
-)
-
-# Model files that still build a backend object themselves (the window comes
-# from Lib, not from a backend factory).
-PENDING_BACKEND = (
-    "src/plinth/Capabilities.cpp",
-    "src/plinth/Lib.cpp",
 )
 
 # Headers of the platform libraries, matched against the included name.
@@ -94,8 +73,6 @@ class Rules:
     backend_dirs: tuple = BACKEND_DIRS
     shell_entry: tuple = SHELL_ENTRY
     platform_users: tuple = PLATFORM_USERS
-    pending_platform: tuple = PENDING_PLATFORM
-    pending_backend: tuple = PENDING_BACKEND
 
 
 @dataclass
@@ -193,8 +170,8 @@ class Checker:
     def chain(self) -> str:
         return " -> ".join(self.rules.layers)
 
-    def check_file(self, path: Path, rel: str) -> tuple[bool, bool]:
-        """Checks one file; returns whether it includes a platform header and a backend header."""
+    def check_file(self, path: Path, rel: str) -> None:
+        """Checks one file."""
         w = self.where(rel)
         text = path.read_text(encoding="utf-8", errors="replace")
         r = self.rules
@@ -205,12 +182,10 @@ class Checker:
         if own is not None and own not in self.rank:
             self.report(rel, 1, f"'{own}' is not a layer ({self.chain()}); add it to the lists in "
                         "tools/check_layers.py and cmake/BrimvexLayer.cmake")
-            return False, False
-        used_platform = used_backend = False
+            return
         for number, delim, name in _includes(text):
             if PLATFORM_HEADERS.match(name):
-                used_platform = True
-                if not platform_ok and rel not in r.pending_platform:
+                if not platform_ok:
                     dirs = ", ".join(r.backend_dirs)
                     shown = f"<{name}>" if delim == "<" else f'"{name}"'
                     self.report(rel, number, f"platform header {shown} outside Plinth's backend ({dirs}): "
@@ -222,21 +197,16 @@ class Checker:
                     what = "tests of " + own if w.kind == "tests" else own
                     self.report(rel, number, f"{what} may not include {name}: '{layer}' is above "
                                 f"'{own}' (includes run down {self.chain()})")
-                if _under(target, r.backend_dirs):
-                    used_backend = True
-                    if not backend_ok and rel not in r.pending_backend:
-                        self.report(rel, number, f"{name} is a backend header: the model reaches a "
-                                    "backend only through its interfaces")
+                if _under(target, r.backend_dirs) and not backend_ok:
+                    self.report(rel, number, f"{name} is a backend header: the model reaches a "
+                                "backend only through its interfaces")
             elif kind in ("support", "tests") and w.kind == "src":
                 self.report(rel, number, f"{name}: product code may not include test code")
             elif kind == "tests" and w.kind == "tests" and self.rank.get(layer, -1) > self.rank[own]:
                 self.report(rel, number, f"tests of {own} may not include {name}: the tests of "
                             f"'{layer}' are above them (includes run down {self.chain()})")
-        return used_platform, used_backend
 
     def run(self) -> list[Finding]:
-        platform_users: set[str] = set()
-        backend_users: set[str] = set()
         for top in SCANNED_DIRS:
             base = self.root / top
             if not base.is_dir():
@@ -247,19 +217,7 @@ class Checker:
                 rel = path.relative_to(self.root).as_posix()
                 if self.where(rel) is None:
                     continue
-                used_platform, used_backend = self.check_file(path, rel)
-                if used_platform:
-                    platform_users.add(rel)
-                if used_backend:
-                    backend_users.add(rel)
-        for rel in self.rules.pending_platform:
-            if rel not in platform_users:
-                self.report(rel, 1, "no longer includes a platform header: take it off PENDING_PLATFORM "
-                            "in tools/check_layers.py")
-        for rel in self.rules.pending_backend:
-            if rel not in backend_users:
-                self.report(rel, 1, "no longer includes a backend header: take it off PENDING_BACKEND "
-                            "in tools/check_layers.py")
+                self.check_file(path, rel)
         return self.findings
 
 

@@ -9,16 +9,20 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import check_layers  # noqa: E402
 
-# A clean tree: each layer includes the one below; the backend and its test
-# use the platform; a test includes its support and a fixture beside it.
+# A clean tree: each layer includes the one below; the model reaches the
+# platform through an interface that the backend implements; the backend and
+# its test use the platform; a test includes its support and a fixture beside it.
 CLEAN = {
     "src/rt/Error.hpp": "#pragma once\n#include <string>\n",
     "src/plinth/display/Stage.hpp": '#include "rt/Error.hpp"\n',
-    "src/plinth/media/Sound.cpp": '#include "plinth/media/Sound.hpp"\n#include <SDL_mixer.h>\n',
+    "src/plinth/media/Sound.cpp": '#include "plinth/media/Sound.hpp"\n#include "plinth/platform/Audio.hpp"\n',
     "src/plinth/media/Sound.hpp": "#pragma once\n",
+    "src/plinth/platform/Audio.hpp": "#pragma once\n",
+    "src/plinth/platform/Window.hpp": "#pragma once\n",
+    "src/plinth/sdl/Audio.cpp": '#include <SDL_mixer.h>\n#include "plinth/platform/Audio.hpp"\n',
     "src/plinth/sdl/Window.cpp": '#include <SDL.h>\n#include "plinth/display/Stage.hpp"\n',
-    "src/plinth/sdl/Window.hpp": "#pragma once\n",
-    "src/plinth/Lib.cpp": '#include "plinth/sdl/Window.hpp"\n',
+    "src/plinth/sdl/Window.hpp": '#pragma once\n#include "plinth/platform/Window.hpp"\n',
+    "src/plinth/Lib.cpp": '#include "plinth/platform/Window.hpp"\n',
     "src/corvel/Engine.hpp": '#include "plinth/display/Stage.hpp"\n',
     "src/engine/KEngine.hpp": '#include "corvel/Engine.hpp"\n',
     "src/game/Main.hpp": '#include "engine/KEngine.hpp"\n',
@@ -32,10 +36,9 @@ CLEAN = {
 }
 
 RULES = check_layers.Rules(
+    backend_dirs=("src/plinth/sdl/",),
     shell_entry=("src/shell/main.cpp",),
     platform_users=("tests/plinth/WindowTest.cpp", "bench/"),
-    pending_platform=("src/plinth/media/Sound.cpp",),
-    pending_backend=("src/plinth/Lib.cpp",),
 )
 
 
@@ -93,10 +96,17 @@ class CheckLayersTest(unittest.TestCase):
         self.assertFlags({"src/plinth/Timer.cpp": '#include "sdl/Window.hpp"\n'},
                          "src/plinth/Timer.cpp:1", ["sdl/Window.hpp", "backend header"])
 
-    def test_a_pending_file_that_no_longer_needs_its_place_must_leave_the_list(self):
-        self.assertFlags({"src/plinth/media/Sound.cpp": '#include "plinth/media/Sound.hpp"\n'},
-                         "src/plinth/media/Sound.cpp:1", ["PENDING_PLATFORM"])
-        self.assertFlags({"src/plinth/Lib.cpp": "\n"}, "src/plinth/Lib.cpp:1", ["PENDING_BACKEND"])
+    def test_the_model_may_not_build_a_backend_object_itself(self):
+        self.assertFlags({"src/plinth/Lib.cpp": '#include "plinth/platform/Window.hpp"\n#include "plinth/sdl/Window.hpp"\n'},
+                         "src/plinth/Lib.cpp:2", ["plinth/sdl/Window.hpp", "backend header"])
+        self.assertFlags({"src/plinth/media/Sound.cpp": '#include "plinth/media/Sound.hpp"\n#include <SDL_mixer.h>\n'},
+                         "src/plinth/media/Sound.cpp:2", ["<SDL_mixer.h>", "backend"])
+
+    def test_every_backend_folder_of_the_tree_exists(self):
+        root = Path(check_layers.__file__).resolve().parent.parent
+        for folder in check_layers.BACKEND_DIRS:
+            with self.subTest(folder=folder):
+                self.assertTrue((root / folder).is_dir())
 
     def test_a_second_backend_folder_is_one_more_entry(self):
         changes = {"src/plinth/headless/Window.cpp": '#include <SDL.h>\n#include "plinth/headless/Window.hpp"\n',

@@ -6,7 +6,8 @@
 
 #include "plinth/LibState.hpp"
 #include "plinth/display/LoaderInfo.hpp"
-#include "plinth/sdl/SdlWindow.hpp"
+#include "plinth/platform/Platform.hpp"
+#include "plinth/platform/Window.hpp"
 #include "rt/Error.hpp"
 
 namespace plinth {
@@ -31,12 +32,24 @@ void LibState::makeStage(int width, int height, double frameRate, uint32_t color
   stage->addChild(root);
 }
 
+namespace {
+// Opens a window for the request, makes the stage at the size the window got,
+// calls onReady and runs the window's loop; the window closes on the way out.
+void openStage(const std::function<void()>& onReady, const platform::WindowFactory& openWindow) {
+  LibState& s = LibState::get();
+  std::unique_ptr<platform::Window> window = openWindow(s.request);
+  s.makeStage(window->width(), window->height(), s.request.frameRate, s.request.color);
+  if (s.request.flags & Lib::FULLSCREEN) s.stage->setDisplayState(display::StageDisplayState::FULL_SCREEN);
+  window->attach(s.stage);
+  Lib::guard(onReady);
+  window->run();
+}
+}  // namespace
+
 void Lib::createHeadless(const std::function<void()>& onReady, int width, int height, double frameRate,
                          uint32_t color) {
-  LibState& s = LibState::get();
-  s.request = WindowRequest{width, height, frameRate, color, 0, ""};
-  s.makeStage(width, height, frameRate, color);
-  guard(onReady);
+  LibState::get().request = WindowRequest{width, height, frameRate, color, 0, ""};
+  openStage(onReady, platform::openHeadlessWindow);
 }
 
 void Lib::create(const std::function<void()>& onReady, int width, int height, double frameRate,
@@ -44,13 +57,7 @@ void Lib::create(const std::function<void()>& onReady, int width, int height, do
   LibState& s = LibState::get();
   s.request = WindowRequest{width, height, frameRate, color, flags, title};
   s.quitRequested = false;
-  sdl::SdlWindow window(s.request);
-  // The window may not get the size asked for (full screen, a window manager's rules).
-  s.makeStage(window.width(), window.height(), frameRate, color);
-  if (flags & FULLSCREEN) s.stage->setDisplayState(display::StageDisplayState::FULL_SCREEN);
-  window.attach(s.stage);
-  guard(onReady);
-  window.run();
+  openStage(onReady, platform::current().windows);
 }
 
 void Lib::setFrameLimit(int frames) { LibState::get().frameLimit = frames; }

@@ -49,10 +49,11 @@ class Lib {
                          const std::string& version);
   static const Package& package();
 
-  // Opens the window, makes the stage and the root display object, calls
-  // onReady once (errors in it are reported as uncaught), then runs the event
-  // loop until the window is closed or exit() is called, and closes the window.
-  // The stage and root stay until reset(). An rt::Error when no window opens.
+  // Opens the platform's window (platform::current().windows), makes the
+  // stage and the root display object, calls onReady once (errors in it are
+  // reported as uncaught), then runs the event loop until the window is
+  // closed or exit() is called, and closes the window. The stage and root
+  // stay until reset(). An rt::Error when no window opens.
   static void create(const std::function<void()>& onReady, int width, int height, double frameRate = 60,
                      uint32_t color = 0xFFFFFF, int flags = 0, const std::string& title = "");
   // Tests: create()'s loop also ends after this many frames (0: no limit).
@@ -60,8 +61,9 @@ class Lib {
   // The window request create() received (tests read it back).
   static const WindowRequest& windowRequest();
 
-  // Without a window: makes the stage and root and calls onReady, for tests
-  // that drive frames by hand through stage().enterFrame().
+  // create() on the headless backend's window, which shows nothing and has no
+  // loop: makes the stage and root and calls onReady, for tests that drive
+  // frames by hand through stage().enterFrame().
   static void createHeadless(const std::function<void()>& onReady, int width, int height,
                              double frameRate = 60, uint32_t color = 0xFFFFFF);
   // Drops the stage and root (tests).

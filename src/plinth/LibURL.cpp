@@ -1,7 +1,7 @@
-#include <SDL.h>
-
 #include "plinth/Lib.hpp"
 #include "plinth/net/URLRequest.hpp"
+#include "plinth/platform/Desktop.hpp"
+#include "plinth/platform/Platform.hpp"
 
 namespace plinth {
 
@@ -15,7 +15,7 @@ std::function<bool(const std::string&)>& urlOpener() {
 bool Lib::getURL(const net::URLRequest& request, const std::string&) {
   if (!net::URLRequest::isWebURL(request.url)) return false;
   if (auto& opener = urlOpener()) return opener(request.url);
-  return SDL_OpenURL(request.url.c_str()) == 0;
+  return platform::current().desktop->openURL(request.url);
 }
 
 void Lib::setURLOpener(std::function<bool(const std::string&)> opener) { urlOpener() = std::move(opener); }

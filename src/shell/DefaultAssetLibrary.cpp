@@ -1,12 +1,11 @@
 #include "shell/DefaultAssetLibrary.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "plinth/display/BitmapData.hpp"
 #include "plinth/media/Sound.hpp"
+#include "plinth/system/System.hpp"
 #include "plinth/text/Font.hpp"
 #include "plinth/utils/ByteArray.hpp"
 #include "rt/Error.hpp"
@@ -140,10 +139,8 @@ void DefaultAssetLibrary::loadText(const std::string& id, TextHandler handler) {
 }
 
 void DefaultAssetLibrary::loadManifest() {
-  char* base = SDL_GetBasePath();
-  fs::path folder = base ? fs::path(base) : fs::current_path();
-  SDL_free(base);
-  loadManifest(folder);
+  fs::path folder = plinth::system::System::programFolder();
+  loadManifest(folder.empty() ? fs::current_path() : folder);
 }
 
 void DefaultAssetLibrary::loadManifest(const fs::path& folder) {

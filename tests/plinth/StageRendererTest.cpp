@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "plinth/cairo/ShapeRaster.hpp"
 #include "plinth/display/Bitmap.hpp"
 #include "plinth/display/BitmapData.hpp"
 #include "plinth/display/Sprite.hpp"
 #include "plinth/display/Stage.hpp"
 #include "plinth/display/Tilesheet.hpp"
 #include "plinth/geom/Rectangle.hpp"
-#include "plinth/sdl/ShapeRaster.hpp"
 #include "plinth/sdl/StageRenderer.hpp"
 #include "rt/Trace.hpp"
 
@@ -129,7 +129,7 @@ TEST(ShapeRasterTest, TranslucentFillIsStraightAlpha) {
   display::Graphics g;
   g.beginFill(0xFF8000, 0.5);
   g.drawRect(0, 0, 4, 4);
-  ShapeRaster raster = rasteriseShapes(g.commands(), 0, g.commands().size());
+  platform::ShapeRaster raster = cairo::rasteriseShapes(g.commands(), 0, g.commands().size());
   ASSERT_GT(raster.width, 0);
   uint32_t p = raster.pixels[static_cast<size_t>((2 - raster.y) * raster.width + (2 - raster.x))];
   EXPECT_NEAR(static_cast<int>(p >> 24), 128, 1);

@@ -14,6 +14,7 @@
 #include "shell/EmbeddedAssets.hpp"
 #include "support/EmbeddedAssets.hpp"
 #include "support/ErrorText.hpp"
+#include "support/FakePlatform.hpp"
 
 using plinth::AssetType;
 namespace fs = std::filesystem;
@@ -186,6 +187,27 @@ TEST_F(ManifestTest, MissingManifestWarnsAndChangesNothing) {
   library->loadManifest(folder);
   EXPECT_EQ(traces, std::vector<std::string>{"Warning: Could not load asset manifest (bytes was null)"});
   expectCatalogueOnly();
+}
+
+// Without a folder named, the manifest is read from the program's folder as
+// the platform gives it, or from the current folder when it gives none.
+TEST_F(ManifestTest, TheManifestIsReadFromTheProgramsFolder) {
+  write("notes.txt", "hello");
+  write("manifest", R"([{"id": "notes", "path": "notes.txt", "type": "TEXT"}])");
+  auto desktop = std::make_shared<testing_support::FakeDesktop>();
+  testing_support::ScopedPlatform withDesktop([&](plinth::platform::Platform& p) { p.desktop = desktop; });
+  desktop->program = folder;
+  library->loadManifest();
+  EXPECT_EQ(library->getText("notes"), "hello");
+
+  auto other = std::make_shared<DefaultAssetLibrary>();
+  desktop->program.clear();
+  fs::path before = fs::current_path();
+  fs::current_path(folder);
+  other->loadManifest();
+  fs::current_path(before);
+  EXPECT_EQ(other->getText("notes"), "hello");
+  EXPECT_TRUE(traces.empty());
 }
 
 TEST_F(ManifestTest, EmptyManifestEndsQuietly) {

@@ -4,8 +4,9 @@
 #include <cctype>
 
 #include "plinth/display/BitmapData.hpp"
-#include "plinth/media/MixerDevice.hpp"
 #include "plinth/media/Sound.hpp"
+#include "plinth/platform/AudioDevice.hpp"
+#include "plinth/platform/Platform.hpp"
 #include "plinth/text/Font.hpp"
 #include "plinth/utils/ByteArray.hpp"
 #include "rt/Error.hpp"
@@ -255,7 +256,8 @@ TEST(EmbeddedAssetsStartUpTest, DecodesNothing) {
   EXPECT_EXIT(
       {
         testing_support::useEmbeddedAssets();
-        bool decoded = plinth::media::MixerDevice::isOpen() || !plinth::text::Font::enumerateFonts().empty();
+        bool decoded =
+            plinth::platform::current().audio->isOpen() || !plinth::text::Font::enumerateFonts().empty();
         std::exit(decoded ? 1 : 0);
       },
       ::testing::ExitedWithCode(0), "");

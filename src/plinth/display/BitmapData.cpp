@@ -1,15 +1,13 @@
 #include "plinth/display/BitmapData.hpp"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
 
 #include "plinth/geom/Rectangle.hpp"
+#include "plinth/platform/ImageCodec.hpp"
+#include "plinth/platform/Platform.hpp"
 #include "plinth/utils/ByteArray.hpp"
 #include "rt/Error.hpp"
 #include "rt/Int32.hpp"
@@ -19,20 +17,6 @@ namespace plinth::display {
 
 namespace {
 uint32_t opaque(uint32_t argb, bool transparent) { return transparent ? argb : argb | 0xFF000000u; }
-
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-bool hasTransparency(const SDL_Surface& s) {
-  if (SDL_HasColorKey(const_cast<SDL_Surface*>(&s))) return true;
-  if (s.format->Amask != 0) return true;
-  if (const SDL_Palette* p = s.format->palette)
-    for (int i = 0; i < p->ncolors; ++i)
-      if (p->colors[i].a != 0xFF) return true;
-  return false;
-}
 // A size whose pixels cannot be held leaves the bitmap empty, said on one trace line.
 void traceNoPixels(int32_t width, int32_t height) {
   rt::trace("plinth/display/BitmapData.cpp", __LINE__,
@@ -78,26 +62,12 @@ std::shared_ptr<BitmapData> BitmapData::load(const std::string& path) {
 
 void BitmapData::loadFromBytes(const utils::ByteArray& bytes) {
   const auto& data = bytes.bytes();
-  SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-  Surface decoded(rw ? IMG_Load_RW(rw, 1) : nullptr);
+  auto decoded = platform::current().images->decode(data);
   if (!decoded) rt::fail("Could not decode image from " + std::to_string(data.size()) + " bytes");
-  bool transparent = hasTransparency(*decoded);
-  // The conversion turns a colour key and palette alpha into per-pixel alpha.
-  Surface argb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!argb) rt::fail(std::string("Could not convert decoded image: ") + SDL_GetError());
-
-  std::vector<uint32_t> pixels(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
-  SDL_LockSurface(argb.get());
-  for (int y = 0; y < argb->h; ++y)
-    std::memcpy(&pixels[static_cast<size_t>(y) * argb->w],
-                static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch,
-                static_cast<size_t>(argb->w) * 4);
-  SDL_UnlockSurface(argb.get());
-
-  width_ = argb->w;
-  height_ = argb->h;
-  transparent_ = transparent;
-  pixels_ = std::move(pixels);
+  width_ = decoded->pixels.width;
+  height_ = decoded->pixels.height;
+  transparent_ = decoded->transparent;
+  pixels_ = std::move(decoded->pixels.argb);
   if (!transparent_)
     for (auto& p : pixels_) p |= 0xFF000000u;
   ++version_;

@@ -74,7 +74,7 @@ class BitmapData : public rt::Object {
   // display source is drawn without its own transform: a Bitmap its pixels,
   // a TextField its text, a Sprite its vector graphics then its visible
   // children. Pixels the drawing leaves alone keep their exact values. A
-  // source larger than cairo takes (32767 pixels a side), or a target larger
+  // source larger than the painter takes (32767 pixels a side), or a target larger
   // than 32766 pixels a side, is not drawn; one trace line says so.
   void draw(const BitmapData& source, const geom::Matrix* matrix = nullptr,
             const geom::ColorTransform* colorTransform = nullptr, const BlendMode* blendMode = nullptr,

@@ -1,6 +1,6 @@
 #pragma once
-// A sound decoded in memory. Effects are decoded whole into PCM in the mixer's
-// format; a sound forced to play as music keeps its compressed bytes and is
+// A sound decoded in memory. Effects are decoded whole into PCM in the audio
+// device's format; a sound forced to play as music keeps its compressed bytes and is
 // streamed from them. Ogg Vorbis effects (long music tracks played as sounds)
 // are decoded on a worker thread once their headers have been read, so that
 // loading them costs the caller next to nothing; the PCM is waited for where
@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "plinth/events/EventDispatcher.hpp"
-
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+#include "plinth/platform/AudioDevice.hpp"
 
 namespace plinth::utils {
 class ByteArray;
@@ -48,8 +46,8 @@ class Sound : public events::EventDispatcher {
 
   // The decoded data, for playback: a PCM chunk for an effect (waiting for
   // its decoding to end), a stream for music.
-  Mix_Chunk* chunk() const;
-  Mix_Music* music() const { return music_; }
+  const platform::AudioClip* chunk() const;
+  const platform::AudioStream* music() const { return music_.get(); }
   // Length of the decoded PCM in milliseconds (0 for music and empty sounds).
   double get_length() const;
 
@@ -65,11 +63,9 @@ class Sound : public events::EventDispatcher {
   void release();
 
   // Set once the decoding ends (see chunk()).
-  mutable Mix_Chunk* chunk_ = nullptr;
-  mutable std::future<Mix_Chunk*> decoding_;
-  Mix_Music* music_ = nullptr;
-  // The stream reads these bytes for as long as music_ lives.
-  std::shared_ptr<std::vector<uint8_t>> musicBytes_;
+  mutable std::unique_ptr<platform::AudioClip> chunk_;
+  mutable std::future<std::unique_ptr<platform::AudioClip>> decoding_;
+  std::unique_ptr<platform::AudioStream> music_;
   int32_t bytesLoaded_ = 0;
   int32_t bytesTotal_ = 0;
 };

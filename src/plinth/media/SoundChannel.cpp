@@ -1,16 +1,13 @@
 #include "plinth/media/SoundChannel.hpp"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <atomic>
 #include <cmath>
 #include <mutex>
 #include <utility>
 #include <vector>
 
-#include "plinth/media/MixerDevice.hpp"
 #include "plinth/media/Sound.hpp"
+#include "plinth/platform/Platform.hpp"
 #include "rt/Int32.hpp"
 
 namespace plinth::media {
@@ -20,12 +17,11 @@ namespace {
 constexpr int kInitialChannels = 16;
 constexpr int kMaxChannels = 64;
 
-// One mixer channel. The atomics are shared with the audio thread; the rest
-// belongs to the main thread.
+// One mixer channel. The atomics (the tap's too) are shared with the audio
+// thread; the rest belongs to the main thread.
 struct Slot {
   std::atomic<uint32_t> generation{0};
-  std::atomic<uint64_t> bytes{0};  // bytes the mixer has taken from the current use
-  std::atomic<float> gain{1};      // amplification beyond the mixer's own full volume
+  platform::ChannelTap tap;
   std::shared_ptr<SoundChannel> channel;
   uint32_t use = 0;  // the generation `channel` started with
 };
@@ -36,7 +32,6 @@ struct Mixer {
   bool ready = false;
   int frequency = 0;
   int frameBytes = 0;
-  Uint16 format = 0;
   std::mutex mutex;
   std::vector<std::pair<int, uint32_t>> finished;
   std::atomic<bool> pending{false};
@@ -48,35 +43,30 @@ Mixer& mixer() {
   return *m;
 }
 
+platform::AudioDevice& device() { return *platform::current().audio; }
+
 void channelFinished(int channel) { SoundChannel::reportFinished(channel); }
 
-void countAndAmplify(int, void* stream, int len, void* udata) {
-  auto* slot = static_cast<Slot*>(udata);
-  slot->bytes.fetch_add(static_cast<uint64_t>(len));
-  float gain = slot->gain.load();
-  if (gain == 1.0f) return;
-  Uint16 format = mixer().format;
-  if (format == AUDIO_S16SYS) {
-    auto* samples = static_cast<int16_t*>(stream);
-    for (int i = 0; i < len / 2; ++i) {
-      double v = std::clamp(samples[i] * static_cast<double>(gain), -32768.0, 32767.0);
-      samples[i] = static_cast<int16_t>(rt::toInt32(v));
-    }
-  } else if (format == AUDIO_F32SYS) {
-    auto* samples = static_cast<float*>(stream);
-    for (int i = 0; i < len / 4; ++i) samples[i] = std::clamp(samples[i] * gain, -1.0f, 1.0f);
-  }
+// The transform's volume: at least 0, and 0 when it is not a number.
+double volumeOf(const SoundTransform& t) { return std::isfinite(t.volume) ? std::max(0.0, t.volume) : 0; }
+
+// The device plays at most full volume; the channel's effect amplifies the rest.
+platform::AudioDevice::Levels deviceLevels(const SoundTransform& t) {
+  return {std::min(volumeOf(t), 1.0), t.leftGain(), t.rightGain()};
 }
+float gainPastFull(const SoundTransform& t) { return static_cast<float>(std::max(volumeOf(t), 1.0)); }
 
 bool setUp() {
   Mixer& m = mixer();
   if (m.ready) return true;
-  if (!MixerDevice::ensureOpen()) return false;
-  int channels = 0;
-  if (!Mix_QuerySpec(&m.frequency, &m.format, &channels) || m.frequency <= 0 || channels <= 0) return false;
-  m.frameBytes = SDL_AUDIO_BITSIZE(m.format) / 8 * channels;
-  m.allocated = Mix_AllocateChannels(kInitialChannels);
-  Mix_ChannelFinished(channelFinished);
+  platform::AudioDevice& d = device();
+  if (!d.open()) return false;
+  auto format = d.format();
+  if (!format) return false;
+  m.frequency = format->frequency;
+  m.frameBytes = format->frameBytes;
+  m.allocated = d.allocateChannels(kInitialChannels);
+  d.onFinished(channelFinished);
   m.ready = true;
   return true;
 }
@@ -84,10 +74,10 @@ bool setUp() {
 int freeSlot() {
   Mixer& m = mixer();
   for (int i = 0; i < m.allocated; ++i)
-    if (!m.slots[i].channel && !Mix_Playing(i)) return i;
+    if (!m.slots[i].channel && !device().isPlaying(i)) return i;
   if (m.allocated >= kMaxChannels) return -1;
   int first = m.allocated;
-  m.allocated = Mix_AllocateChannels(std::min(kMaxChannels, m.allocated * 2));
+  m.allocated = device().allocateChannels(std::min(kMaxChannels, m.allocated * 2));
   return m.allocated > first ? first : -1;
 }
 
@@ -101,10 +91,6 @@ const rt::ClassInfo& SoundChannel::staticClassInfo() {
         c.addMember("position", position);
       });
   return info;
-}
-
-SoundChannel::~SoundChannel() {
-  if (part_) Mix_FreeChunk(part_);
 }
 
 std::shared_ptr<SoundChannel> SoundChannel::start(const std::shared_ptr<Sound>& keep, const Sound& sound,
@@ -122,12 +108,12 @@ std::shared_ptr<SoundChannel> SoundChannel::start(const std::shared_ptr<Sound>& 
 
 bool SoundChannel::begin(double startTime) {
   Mixer& m = mixer();
-  Mix_Chunk* whole = sound_->chunk();
+  const platform::AudioClip* whole = sound_->chunk();
   int idx = freeSlot();
   if (!whole || idx < 0) return false;
 
   // Start on a whole frame: a chunk cut inside a frame swaps the channels.
-  uint32_t totalFrames = whole->alen / static_cast<uint32_t>(m.frameBytes);
+  uint32_t totalFrames = whole->byteLength() / static_cast<uint32_t>(m.frameBytes);
   double wanted = std::isfinite(startTime) && startTime > 0 ? startTime * m.frequency / 1000.0 : 0;
   uint32_t offsetFrames =
       wanted >= totalFrames ? totalFrames : static_cast<uint32_t>(rt::toInt32(std::floor(wanted)));
@@ -137,7 +123,7 @@ bool SoundChannel::begin(double startTime) {
 
   Slot& slot = m.slots[idx];
   slot.use = slot.generation.fetch_add(1) + 1;
-  slot.bytes = 0;
+  slot.tap.bytes = 0;
   slot.channel = std::static_pointer_cast<SoundChannel>(shared_from_this());
   slot_ = idx;
   if (offsetFrames >= totalFrames) {
@@ -145,28 +131,16 @@ bool SoundChannel::begin(double startTime) {
     reportFinished(idx);
     return true;
   }
-  Mix_Chunk* chunk = whole;
-  if (offset > 0) {
-    part_ = Mix_QuickLoad_RAW(whole->abuf + offset, whole->alen - offset);
-    chunk = part_;
-  }
-  Mix_UnregisterAllEffects(idx);
-  bool ok = chunk && Mix_RegisterEffect(idx, countAndAmplify, nullptr, &slot) != 0;
-  if (ok) {
-    applyTransform();
-    ok = Mix_PlayChannel(idx, chunk, 0) == idx;
-  }
+  slot.tap.gain = gainPastFull(transform_);
+  bool ok = device().play(idx, *whole, offset, slot.tap, deviceLevels(transform_));
   if (!ok) detach();
   return ok;
 }
 
 void SoundChannel::applyTransform() {
   if (slot_ < 0) return;
-  double volume = std::isfinite(transform_.volume) ? std::max(0.0, transform_.volume) : 0;
-  Mix_Volume(slot_, rt::toInt32(std::floor(std::min(volume, 1.0) * MIX_MAX_VOLUME + 0.5)));
-  mixer().slots[slot_].gain = static_cast<float>(std::max(volume, 1.0));
-  auto side = [](double gain) { return static_cast<Uint8>(rt::toInt32(std::floor(gain * 255 + 0.5))); };
-  Mix_SetPanning(slot_, side(transform_.leftGain()), side(transform_.rightGain()));
+  mixer().slots[slot_].tap.gain = gainPastFull(transform_);
+  device().setLevels(slot_, deviceLevels(transform_));
 }
 
 void SoundChannel::set_soundTransform(const SoundTransform& transform) {
@@ -178,7 +152,7 @@ void SoundChannel::set_soundTransform(const SoundTransform& transform) {
 double SoundChannel::get_position() const {
   if (slot_ < 0) return position_;
   const Mixer& m = mixer();
-  double bytes = static_cast<double>(m.slots[slot_].bytes.load());
+  double bytes = static_cast<double>(m.slots[slot_].tap.bytes.load());
   return startTime_ + bytes * 1000.0 / (static_cast<double>(m.frameBytes) * m.frequency);
 }
 
@@ -189,11 +163,7 @@ void SoundChannel::detach() {
   // A new generation first, so that the halt's own report is dropped.
   slot.generation.fetch_add(1);
   auto self = std::move(slot.channel);
-  Mix_HaltChannel(idx);
-  if (part_) {
-    Mix_FreeChunk(part_);
-    part_ = nullptr;
-  }
+  device().halt(idx);
 }
 
 void SoundChannel::stop() {

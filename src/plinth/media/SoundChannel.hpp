@@ -11,8 +11,6 @@
 #include "plinth/events/EventDispatcher.hpp"
 #include "plinth/media/SoundTransform.hpp"
 
-struct Mix_Chunk;
-
 namespace plinth::media {
 
 class Sound;
@@ -26,8 +24,6 @@ class SoundChannel : public events::EventDispatcher {
   };
 
  public:
-  ~SoundChannel() override;
-
   // Milliseconds into the sound: while playing, how far the mixer has got;
   // after a stop or the end, where it was then.
   double get_position() const;
@@ -74,7 +70,6 @@ class SoundChannel : public events::EventDispatcher {
 
   std::shared_ptr<Sound> keep_;  // the sound's samples stay while it plays
   const Sound* sound_ = nullptr;
-  Mix_Chunk* part_ = nullptr;  // the tail of the samples when starting past 0
   int slot_ = -1;
   int32_t loops_ = 0;
   double startTime_ = 0;

@@ -1,6 +1,5 @@
 #include "plinth/net/SharedObject.hpp"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -20,6 +19,8 @@
 #include <set>
 
 #include "plinth/Lib.hpp"
+#include "plinth/platform/Desktop.hpp"
+#include "plinth/platform/Platform.hpp"
 #include "rt/Trace.hpp"
 
 namespace plinth::net {
@@ -383,11 +384,7 @@ std::filesystem::path SharedObject::storageRoot() {
   const Lib::Package& package = Lib::package();
   std::string org = package.company.empty() ? "" : escapeComponent(package.company);
   std::string app = escapeComponent(package.packageName.empty() ? "plinth" : package.packageName);
-  char* pref = SDL_GetPrefPath(org.c_str(), app.c_str());
-  if (!pref) return {};
-  std::filesystem::path root(pref);
-  SDL_free(pref);
-  return root;
+  return platform::current().desktop->preferenceFolder(org, app);
 }
 
 std::filesystem::path SharedObject::fileFor(const std::string& name,

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "plinth/events/Event.hpp"
-#include "plinth/net/CurlTransport.hpp"
+#include "plinth/platform/Platform.hpp"
 
 namespace plinth::net {
 
@@ -34,7 +34,7 @@ URLLoader::~URLLoader() = default;
 
 URLTransport& URLLoader::transport() {
   Loads& s = loads();
-  if (!s.transport) s.transport = std::make_shared<CurlTransport>();
+  if (!s.transport) s.transport = platform::current().transport();
   return *s.transport;
 }
 

@@ -40,7 +40,7 @@ class URLLoader : public events::EventDispatcher {
 
   // Delivers the events of the loads that ended since the last call.
   static void dispatchCompletions();
-  // The transport every later load uses; none restores the libcurl one.
+  // The transport every later load uses; none restores the platform's.
   static void setTransport(std::shared_ptr<URLTransport> transport);
 
  private:

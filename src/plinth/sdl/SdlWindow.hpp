@@ -4,13 +4,14 @@
 #include <memory>
 
 #include "plinth/Lib.hpp"
+#include "plinth/platform/Window.hpp"
 #include "plinth/sdl/EventHold.hpp"
 
 namespace plinth::sdl {
 
 class StageRenderer;
 
-class SdlWindow {
+class SdlWindow : public platform::Window {
  public:
   // Initialises SDL video and opens the window the request asks for; an
   // rt::Error naming SDL's complaint when it cannot, or naming the missing
@@ -18,7 +19,7 @@ class SdlWindow {
   // dummy) without SDL_VIDEODRIVER asking for it.
   explicit SdlWindow(const Lib::WindowRequest& request);
   // Closes the window and its renderer and shuts SDL down.
-  ~SdlWindow();
+  ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
@@ -28,15 +29,15 @@ class SdlWindow {
   SDL_Renderer* renderer() const { return renderer_; }
   // What present draws the stage with (benchmarks read its stats).
   StageRenderer& stageRenderer() const { return *stageRenderer_; }
-  int width() const;
-  int height() const;
+  int width() const override;
+  int height() const override;
 
   // Links the stage: its display state switches full screen from now on.
-  void attach(const std::shared_ptr<display::Stage>& stage);
+  void attach(const std::shared_ptr<display::Stage>& stage) override;
   // The event loop: events, one frame when the pacer allows, present. Ends on
   // a quit event or a window close, on Lib::exit, when the stage is gone, or
   // after the frame limit tests may set.
-  void run();
+  void run() override;
   // Turns one SDL event into stage state and events.
   void handleEvent(const SDL_Event& event);
   // Draws the stage and shows it.

@@ -16,7 +16,8 @@
 #include "plinth/display/Sprite.hpp"
 #include "plinth/display/Stage.hpp"
 #include "plinth/display/Tilesheet.hpp"
-#include "plinth/sdl/ShapeRaster.hpp"
+#include "plinth/platform/Painter.hpp"
+#include "plinth/platform/Platform.hpp"
 #include "plinth/text/TextField.hpp"
 #include "rt/Trace.hpp"
 
@@ -464,7 +465,7 @@ void StageRenderer::buildSegments(const display::Graphics& graphics, GraphicsTex
     size_t end = i;
     while (end < commands.size() && !std::holds_alternative<display::Graphics::DrawTiles>(commands[end]))
       ++end;
-    ShapeRaster raster = rasteriseShapes(commands, i, end);
+    platform::ShapeRaster raster = platform::current().painter->rasteriseShapes(commands, i, end);
     ShapeTexture segment;
     if (raster.width > 0 && raster.height > 0) {
       segment.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+#include "plinth/platform/Desktop.hpp"
+#include "plinth/platform/Platform.hpp"
+
 namespace plinth::system {
 
 namespace {
@@ -27,5 +30,7 @@ double residentBytes() {
 double System::get_totalMemory() { return source() ? source()() : residentBytes(); }
 
 void System::setMemorySource(std::function<double()> s) { source() = std::move(s); }
+
+std::filesystem::path System::programFolder() { return platform::current().desktop->programFolder(); }
 
 }  // namespace plinth::system

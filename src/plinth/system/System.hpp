@@ -1,5 +1,6 @@
 #pragma once
 // Figures about the running process.
+#include <filesystem>
 #include <functional>
 
 namespace plinth::system {
@@ -13,6 +14,9 @@ class System {
   static double get_totalMemory();
   // Tests: answer from this source instead; none restores the process figure.
   static void setMemorySource(std::function<double()> source);
+
+  // The folder the program's file is in; empty when the system cannot say.
+  static std::filesystem::path programFolder();
 };
 
 }  // namespace plinth::system

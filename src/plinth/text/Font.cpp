@@ -1,10 +1,9 @@
 #include "plinth/text/Font.hpp"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <map>
 
+#include "plinth/platform/FontEngine.hpp"
+#include "plinth/platform/Platform.hpp"
 #include "plinth/utils/ByteArray.hpp"
 #include "rt/Error.hpp"
 #include "rt/Resource.hpp"
@@ -63,21 +62,13 @@ void Font::init(const std::string& fileName, std::optional<FontStyle> style, std
 }
 
 void Font::readFace(const Bytes& bytes) {
-  if (!TTF_WasInit() && TTF_Init() != 0)
-    rt::fail(std::string("Could not start the font engine: ") + TTF_GetError());
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-  TTF_Font* face = rw ? TTF_OpenFontRW(rw, 1, 12) : nullptr;
+  auto face = platform::current().fonts->describe(bytes);
   if (!face) rt::fail("Could not read font data (" + std::to_string(bytes->size()) + " bytes)");
-  const char* family = TTF_FontFaceFamilyName(face);
-  fontName = family ? family : "";
-  int flags = TTF_GetFontStyle(face);
-  bool bold = flags & TTF_STYLE_BOLD;
-  bool italic = flags & TTF_STYLE_ITALIC;
-  fontStyle = bold && italic ? FontStyle::BOLD_ITALIC
-              : bold         ? FontStyle::BOLD
-              : italic       ? FontStyle::ITALIC
-                             : FontStyle::REGULAR;
-  TTF_CloseFont(face);
+  fontName = face->family;
+  fontStyle = face->bold && face->italic ? FontStyle::BOLD_ITALIC
+              : face->bold               ? FontStyle::BOLD
+              : face->italic             ? FontStyle::ITALIC
+                                         : FontStyle::REGULAR;
   bytes_ = bytes;
 }
 

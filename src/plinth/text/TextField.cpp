@@ -1,13 +1,12 @@
 #include "plinth/text/TextField.hpp"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
 
+#include "plinth/platform/FontEngine.hpp"
+#include "plinth/platform/Platform.hpp"
 #include "plinth/text/Font.hpp"
 #include "rt/Error.hpp"
 #include "rt/Int32.hpp"
@@ -62,10 +61,10 @@ void appendUtf8(std::string& out, char32_t c) {
 bool isSpace(char32_t c) { return c == U' ' || c == U'\t'; }
 bool isBreak(char32_t c) { return c == U'\n' || c == U'\r'; }
 
-// An opened font at one size and style. The registered data outlives it:
-// SDL_ttf reads the memory it was opened from.
+// An opened font at one size and style, and the registered data it was
+// opened from.
 struct Face {
-  TTF_Font* font = nullptr;
+  std::unique_ptr<platform::FontFace> font;
   Font::Bytes bytes;
   double ascent = 0, descent = 0;
 };
@@ -92,33 +91,23 @@ const Face* faceFor(const TextFormat& f) {
     bytes = Font::registeredFontData(name);
     if (!bytes) return nullptr;
   }
-  int style = (f.bold.value_or(false) ? TTF_STYLE_BOLD : 0) |
-              (f.italic.value_or(false) ? TTF_STYLE_ITALIC : 0) |
-              (f.underline.value_or(false) ? TTF_STYLE_UNDERLINE : 0);
-  FaceKey key{name, size, style};
+  platform::FontEngine::Style style{f.bold.value_or(false), f.italic.value_or(false),
+                                    f.underline.value_or(false)};
+  FaceKey key{name, size, (style.bold ? 1 : 0) | (style.italic ? 2 : 0) | (style.underline ? 4 : 0)};
   auto it = faces().find(key);
   // A re-registered font brings new data: reopen from it.
   if (it != faces().end() && it->second.bytes == bytes) return &it->second;
-  if (it != faces().end()) {
-    TTF_CloseFont(it->second.font);
-    faces().erase(it);
-  }
-  if (!TTF_WasInit() && TTF_Init() != 0)
-    rt::fail(std::string("Could not start the font engine: ") + TTF_GetError());
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-  TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+  if (it != faces().end()) faces().erase(it);
+  auto font = platform::current().fonts->open(bytes, size, style);
   if (!font) return nullptr;
-  TTF_SetFontStyle(font, style);
-  Face face{font, bytes, static_cast<double>(TTF_FontAscent(font)),
-            static_cast<double>(-TTF_FontDescent(font))};
-  return &faces().emplace(key, face).first->second;
+  double ascent = font->ascent(), descent = font->descent();
+  Face face{std::move(font), bytes, ascent, descent};
+  return &faces().emplace(key, std::move(face)).first->second;
 }
 
 double pieceWidth(const Face* face, const std::string& utf8) {
   if (!face || utf8.empty()) return 0;
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(face->font, utf8.c_str(), &w, &h) != 0) return 0;
-  return w;
+  return face->font->width(utf8);
 }
 
 // Source-over of straight ARGB pixels.
@@ -402,32 +391,23 @@ std::vector<uint32_t> TextField::rasterize(int32_t& width, int32_t& height) cons
       const Face* face = faceFor(f);
       double advance = pieceWidth(face, piece);
       if (!space && face) {
-        int32_t color = f.color.value_or(0);
-        SDL_Color c{static_cast<Uint8>((color >> 16) & 0xFF), static_cast<Uint8>((color >> 8) & 0xFF),
-                    static_cast<Uint8>(color & 0xFF), 0xFF};
-        SDL_Surface* raw = TTF_RenderUTF8_Blended(face->font, piece.c_str(), c);
-        SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-        if (s) {
-          int32_t ox = rt::toInt32(std::floor(pen));
-          int32_t oy = rt::toInt32(std::floor(line.y + line.ascent - face->ascent));
-          SDL_LockSurface(s);
-          for (int32_t y = 0; y < s->h; ++y) {
-            int32_t ty = oy + y;
-            if (ty < 0 || ty >= height) continue;
-            auto* row =
-                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-            for (int32_t x = 0; x < s->w; ++x) {
-              int32_t tx = ox + x;
-              if (tx < 0 || tx >= width) continue;
-              uint32_t& d =
-                  pixels[static_cast<size_t>(ty) * static_cast<size_t>(width) + static_cast<size_t>(tx)];
-              d = over(row[x], d);
-            }
+        auto color = static_cast<uint32_t>(f.color.value_or(0));
+        platform::Pixels glyphs = face->font->render(piece, color);
+        int32_t ox = rt::toInt32(std::floor(pen));
+        int32_t oy = rt::toInt32(std::floor(line.y + line.ascent - face->ascent));
+        for (int32_t y = 0; y < glyphs.height; ++y) {
+          int32_t ty = oy + y;
+          if (ty < 0 || ty >= height) continue;
+          const uint32_t* row =
+              glyphs.argb.data() + static_cast<size_t>(y) * static_cast<size_t>(glyphs.width);
+          for (int32_t x = 0; x < glyphs.width; ++x) {
+            int32_t tx = ox + x;
+            if (tx < 0 || tx >= width) continue;
+            uint32_t& d =
+                pixels[static_cast<size_t>(ty) * static_cast<size_t>(width) + static_cast<size_t>(tx)];
+            d = over(row[x], d);
           }
-          SDL_UnlockSurface(s);
-          SDL_FreeSurface(s);
         }
-        if (raw) SDL_FreeSurface(raw);
       }
       if (space) advance += line.spaceExtra * (j - i);
       pen += advance;

@@ -1,8 +1,8 @@
-#include "plinth/net/CurlTransport.hpp"
+#include "plinth/curl/CurlTransport.hpp"
 
 #include <curl/curl.h>
 
-namespace plinth::net {
+namespace plinth::curl {
 
 struct CurlTransport::Transfer {
   CURL* easy = nullptr;
@@ -79,7 +79,7 @@ void CurlTransport::cancel(Id id) {
   transfers_.erase(it);
 }
 
-std::vector<std::pair<URLTransport::Id, URLTransport::Response>> CurlTransport::poll() {
+std::vector<std::pair<net::URLTransport::Id, net::URLTransport::Response>> CurlTransport::poll() {
   std::vector<std::pair<Id, Response>> done;
   done.swap(failedAtStart_);
   if (transfers_.empty()) return done;
@@ -110,4 +110,4 @@ std::vector<std::pair<URLTransport::Id, URLTransport::Response>> CurlTransport::
   return done;
 }
 
-}  // namespace plinth::net
+}  // namespace plinth::curl

@@ -9,9 +9,9 @@
 
 #include "plinth/net/URLTransport.hpp"
 
-namespace plinth::net {
+namespace plinth::curl {
 
-class CurlTransport : public URLTransport {
+class CurlTransport : public net::URLTransport {
  public:
   static constexpr size_t kMaxBody = 8 * 1024 * 1024;
   static constexpr long kConnectTimeoutSeconds = 10;
@@ -33,4 +33,4 @@ class CurlTransport : public URLTransport {
   std::vector<std::pair<Id, Response>> failedAtStart_;
 };
 
-}  // namespace plinth::net
+}  // namespace plinth::curl

@@ -1,4 +1,4 @@
-#include "plinth/sdl/ShapeRaster.hpp"
+#include "plinth/cairo/ShapeRaster.hpp"
 
 #include <cairo.h>
 
@@ -11,7 +11,7 @@
 
 #include "rt/Int32.hpp"
 
-namespace plinth::sdl {
+namespace plinth::cairo {
 
 namespace {
 
@@ -221,7 +221,7 @@ Bounds boundsOf(const std::vector<G::Command>& commands, size_t begin, size_t en
   return b;
 }
 
-uint32_t unpremultiply(uint32_t p) {
+uint32_t shapeStraight(uint32_t p) {
   uint32_t a = p >> 24;
   if (a == 0) return 0;
   if (a == 255) return p;
@@ -231,8 +231,8 @@ uint32_t unpremultiply(uint32_t p) {
 
 }  // namespace
 
-ShapeRaster rasteriseShapes(const std::vector<G::Command>& commands, size_t begin, size_t end) {
-  ShapeRaster out;
+platform::ShapeRaster rasteriseShapes(const std::vector<G::Command>& commands, size_t begin, size_t end) {
+  platform::ShapeRaster out;
   Bounds b = boundsOf(commands, begin, end);
   if (b.empty()) return out;
   double left = std::clamp(std::floor(b.minX) - 1, -kMaxExtent, kMaxExtent);
@@ -248,7 +248,7 @@ ShapeRaster rasteriseShapes(const std::vector<G::Command>& commands, size_t begi
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, out.width, out.height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
-    return ShapeRaster{};
+    return platform::ShapeRaster{};
   }
   cairo_t* cr = cairo_create(surface);
   cairo_translate(cr, -left, -top);
@@ -263,10 +263,10 @@ ShapeRaster rasteriseShapes(const std::vector<G::Command>& commands, size_t begi
     const auto* src = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(row) * stride);
     for (int32_t col = 0; col < out.width; ++col)
       out.pixels[static_cast<size_t>(row) * static_cast<size_t>(out.width) + static_cast<size_t>(col)] =
-          unpremultiply(src[col]);
+          shapeStraight(src[col]);
   }
   cairo_surface_destroy(surface);
   return out;
 }
 
-}  // namespace plinth::sdl
+}  // namespace plinth::cairo
