@@ -19,7 +19,8 @@ import re
 import sys
 from pathlib import Path
 
-LAYERS = ("rt", "plinth", "corvel", "engine", "game", "shell")
+from check_layers import LAYERS, run_checker
+
 LIST_FILES = {"shell": "src/shell/ClassList.cpp"}
 
 # A function that gives a class's information: `const rt::ClassInfo& Name::staticClassInfo() {`
@@ -80,16 +81,8 @@ def check(root: Path) -> list[str]:
 
 
 def main(argv: list[str]) -> int:
-    root = Path(argv[1]) if len(argv) > 1 else Path(__file__).resolve().parent.parent
-    findings = check(root)
-    for f in findings:
-        print(f)
-    if findings:
-        print(f"check_class_lists: {len(findings)} class(es) with statics left out of the class lists",
-              file=sys.stderr)
-        return 1
-    return 0
-
+    return run_checker(
+        argv, check, lambda n: f"check_class_lists: {n} class(es) with statics left out of the class lists")
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv))

@@ -225,15 +225,21 @@ def check(root: Path, rules: Rules = Rules()) -> list[Finding]:
     return Checker(root, rules).run()
 
 
-def main(argv: list[str]) -> int:
+def run_checker(argv: list[str], check_tree, summary) -> int:
+    """Checks ROOT (argv[1], else the repository) with check_tree, prints each
+    finding on stdout and summary(count) on stderr; 1 when anything was found."""
     root = Path(argv[1]) if len(argv) > 1 else Path(__file__).resolve().parent.parent
-    findings = check(root)
+    findings = check_tree(root)
     for f in findings:
         print(f)
     if findings:
-        print(f"check_layers: {len(findings)} break(s) of the layer rules", file=sys.stderr)
+        print(summary(len(findings)), file=sys.stderr)
         return 1
     return 0
+
+
+def main(argv: list[str]) -> int:
+    return run_checker(argv, check, lambda n: f"check_layers: {n} break(s) of the layer rules")
 
 
 if __name__ == "__main__":
