@@ -5,7 +5,6 @@
 #include "rt/Error.hpp"
 #include "rt/Fn.hpp"
 #include "rt/Int32.hpp"
-#include "rt/Trace.hpp"
 
 namespace engine {
 
@@ -32,26 +31,43 @@ void KData::initStatics() {
   loader = nullptr;
   loaderOnLoad = nullptr;
   loaderOnError = nullptr;
+  rules().clear();
 }
 
 void KData::connect(const std::optional<std::string>& file) {
   if (localConnected) return;
-  currentLocalFile = file.value_or(DEFAULT_FILE);
-  Data::load(*currentLocalFile);
-  localConnected = true;
+  loadLocal(file.value_or(DEFAULT_FILE));
+}
+
+void KData::setLocalRule(const std::string& key, Rule rule) {
+  rules()[key] = std::move(rule);
+  if (localConnected) applyRules();
+}
+
+std::map<std::string, KData::Rule>& KData::rules() {
+  static std::map<std::string, Rule> rules;
+  return rules;
+}
+
+void KData::applyRules() {
+  auto text = [](const rt::Value& value) {
+    return value.isNull() ? std::nullopt : std::optional<std::string>(value.toString());
+  };
+  for (const auto& [key, rule] : rules()) {
+    Data::_shared->setFieldRule(
+        key, [rule = rule, text](const rt::Value& inFile, const rt::Value& lastSaved, const rt::Value& mine) {
+          return rt::Value(rule(text(inFile).value_or(""), text(lastSaved), text(mine).value_or("")));
+        });
+  }
 }
 
 void KData::setLocal(const std::string& key, const std::string& value, bool flush) {
   connect(std::string(DEFAULT_FILE));
   Data::write(key, value);
   if (!flush) return;
-  std::string file = currentLocalFile.value_or(DEFAULT_FILE);
-  // The caller has no way to hear of it, so a write that did not reach the
-  // disk is at least told; the entry stays in memory for the next save.
-  if (!Data::save(file, true)) {
-    std::string why = Data::_shared ? Data::_shared->lastError() : std::string("no store");
-    rt::trace("KData.cpp", __LINE__, "Local data not saved: " + why);
-  }
+  // The store traces a save that fails; the entry stays in memory, and every
+  // later save writes it again.
+  Data::save(currentLocalFile.value_or(DEFAULT_FILE), true);
 }
 
 std::string KData::getLocal(const std::string& key, const std::string& defaultValue) {
@@ -63,6 +79,7 @@ void KData::loadLocal(const std::string& file) {
   currentLocalFile = file;
   Data::load(file);
   localConnected = true;
+  applyRules();
 }
 
 void KData::saveLocal(const std::string& file, bool overwrite) { Data::save(file, overwrite); }

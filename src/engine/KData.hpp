@@ -7,6 +7,7 @@
 // at a time: a newer one takes over the loader and callback slots.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -43,6 +44,16 @@ class KData : public rt::Object {
   // Always the given file, whichever one the store was loaded from.
   static void saveLocal(const std::string& file = DEFAULT_FILE, bool overwrite = true);
 
+  // How a key's saved value is decided when the file holds another one,
+  // which a second instance of the program saved since this one last read
+  // or saved it: from the file's value, the one this process last read or
+  // saved (none when it never did) and its own. Without a rule its own wins.
+  // Rules run on the store's writer thread: they may use nothing but their
+  // arguments.
+  using Rule = std::function<std::string(
+      const std::string& inFile, const std::optional<std::string>& lastSaved, const std::string& mine)>;
+  static void setLocalRule(const std::string& key, Rule rule);
+
   // Numbers kept as text: written with "%.15g"; read back from the leading
   // "0x" hex or signed decimal digits, none when the text starts otherwise.
   static std::string numberToText(double value);
@@ -68,6 +79,9 @@ class KData : public rt::Object {
 
  private:
   static void connect(const std::optional<std::string>& file);
+  static std::map<std::string, Rule>& rules();
+  // Gives the rules to the store loaded.
+  static void applyRules();
   static void startLoad(const plinth::net::URLRequest& request, OnLoad onLoad, OnError onError);
 };
 

@@ -6,9 +6,11 @@
 
 #include "plinth/LibState.hpp"
 #include "plinth/display/LoaderInfo.hpp"
+#include "plinth/net/SharedObject.hpp"
 #include "plinth/platform/Platform.hpp"
 #include "plinth/platform/Window.hpp"
 #include "rt/Error.hpp"
+#include "rt/Trace.hpp"
 
 namespace plinth {
 
@@ -33,6 +35,15 @@ void LibState::makeStage(int width, int height, double frameRate, uint32_t color
 }
 
 namespace {
+// The saves handed to the store's writer are made before the program ends,
+// for a while; what is still not saved then is said.
+void finishSaves() {
+  std::vector<std::string> unsaved;
+  if (net::SharedObject::finishSaves(std::chrono::seconds(2), &unsaved)) return;
+  for (const auto& file : unsaved)
+    rt::trace("plinth/Lib.cpp", __LINE__, "Not saved before quitting: " + file);
+}
+
 // Opens a window for the request, makes the stage at the size the window got,
 // calls onReady and runs the window's loop; the window closes on the way out.
 void openStage(const std::function<void()>& onReady, const platform::WindowFactory& openWindow) {
@@ -58,6 +69,7 @@ void Lib::create(const std::function<void()>& onReady, int width, int height, do
   s.request = WindowRequest{width, height, frameRate, color, flags, title};
   s.quitRequested = false;
   openStage(onReady, platform::current().windows);
+  finishSaves();
 }
 
 void Lib::setFrameLimit(int frames) { LibState::get().frameLimit = frames; }
@@ -105,6 +117,7 @@ void Lib::reportUncaught(const rt::Error& error) {
   }
   std::fprintf(stderr, "%s\n", error.message().c_str());
   for (auto& frame : error.stack()) std::fprintf(stderr, "Called from %s\n", frame.c_str());
+  finishSaves();
   std::fflush(stderr);
   std::fflush(stdout);
   std::_Exit(1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,7 @@ TEST_F(DataTest, StoreNames) {
   EXPECT_TRUE(Data::save("f"));
   EXPECT_EQ(Data::_shared->name(), "Corvel/t/f");
   EXPECT_EQ(Data::_shared, SharedObject::getLocal("Corvel/t/f", "/"));
+  ASSERT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
   EXPECT_TRUE(fs::exists(SharedObject::fileFor("Corvel/t/f", "/")));
 
   Data::id = std::nullopt;

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +14,8 @@
 #include "rt/Object.hpp"
 #include "rt/Trace.hpp"
 #include "support/ErrorText.hpp"
+#include "support/FakeFileSystem.hpp"
+#include "support/FakePlatform.hpp"
 #include "support/FakeTransport.hpp"
 
 namespace engine {
@@ -48,6 +51,7 @@ TEST_F(KDataTest, AbsentKeysReadAsTheDefault) {
 
 TEST_F(KDataTest, AValueSurvivesARestart) {
   KData::setLocal("Brimvex-Highscore", "5");
+  ASSERT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
   EXPECT_TRUE(fs::exists(SharedObject::fileFor("Corvel/localData", std::nullopt)));
   restart();
   EXPECT_EQ(KData::getLocal("Brimvex-Highscore"), "5");
@@ -91,18 +95,28 @@ int inAnotherProcess(const std::function<void()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Two instances load the same store; one saves a new best, then the other
-// saves a run count: both reach the file.
-TEST_F(KDataTest, TwoInstancesSavingKeepEachOthersEntries) {
+// Two instances load the same store and save in turn: a key with a rule
+// takes the value its rule gives from the file's, one without is the saving
+// instance's own.
+TEST_F(KDataTest, TwoInstancesSavingFollowTheKeysRules) {
   KData::setLocal("Brimvex-Highscore", "100");
   KData::setLocal("Brimvex-continues", "5");
   restart();
+  std::vector<std::string> asked;
+  KData::setLocalRule("Brimvex-Highscore",
+                      [&asked](const std::string& inFile, const std::optional<std::string>& lastSaved,
+                               const std::string& mine) {
+                        asked.push_back(inFile + " " + lastSaved.value_or("none") + " " + mine);
+                        return std::stoi(inFile) > std::stoi(mine) ? inFile : mine;
+                      });
   EXPECT_EQ(KData::getLocal("Brimvex-Highscore"), "100");
 
   EXPECT_EQ(inAnotherProcess([] {
               restart();
               KData::getLocal("Brimvex-Highscore");
               KData::setLocal("Brimvex-Highscore", "900");
+              KData::setLocal("Brimvex-continues", "9");
+              if (!SharedObject::finishSaves(std::chrono::seconds(10))) ::_exit(3);
             }),
             0);
   KData::setLocal("Brimvex-continues", "6");
@@ -110,9 +124,31 @@ TEST_F(KDataTest, TwoInstancesSavingKeepEachOthersEntries) {
   ASSERT_EQ(stored.size(), 2u);
   EXPECT_EQ(stored.find("Brimvex-Highscore")->second.str(), "900");
   EXPECT_EQ(stored.find("Brimvex-continues")->second.str(), "6");
+  EXPECT_EQ(asked, std::vector<std::string>{"900 100 100"});
 }
 
-// A store that must not be written over: every flushed write says so.
+// A save that fails is traced, and made by the next one.
+TEST_F(KDataTest, AFailedSaveIsTracedAndMadeByTheNextOne) {
+  auto disk = std::make_shared<testing_support::FakeFileSystem>();
+  testing_support::ScopedPlatform platform([&](plinth::platform::Platform& p) { p.files = disk; });
+  std::vector<std::string> traces;
+  auto previous = rt::setTraceHandler(
+      [&](const std::string&, int, const std::string& message) { traces.push_back(message); });
+  disk->with([](testing_support::FakeFileSystem& d) { d.replaceError = "No space left on device"; });
+  KData::setLocal("Brimvex-Highscore", "5");
+  EXPECT_FALSE(SharedObject::finishSaves(std::chrono::seconds(10)));
+  disk->with([](testing_support::FakeFileSystem& d) { d.replaceError.clear(); });
+  KData::setLocal("Brimvex-continues", "1");
+  EXPECT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
+  SharedObject::forgetOpenObjects();
+  rt::setTraceHandler(previous);
+  ASSERT_EQ(traces.size(), 1u);
+  EXPECT_NE(traces[0].find("not saved: No space left on device"), std::string::npos) << traces[0];
+  auto file = SharedObject::fileFor("Corvel/localData", std::nullopt);
+  EXPECT_EQ(disk->bytesOf(file), "{\n\t\"Brimvex-Highscore\": \"5\",\n\t\"Brimvex-continues\": \"1\"\n}\n");
+}
+
+// A store that must not be written over: every failed save says so.
 TEST_F(KDataTest, ASaveThatCannotBeMadeIsTraced) {
   std::vector<std::string> traces;
   auto previous = rt::setTraceHandler(
@@ -121,10 +157,11 @@ TEST_F(KDataTest, ASaveThatCannotBeMadeIsTraced) {
   fs::create_directories(file / "a folder");
   KData::setLocal("Brimvex-Highscore", "5");
   KData::setLocal("Brimvex-continues", "1");
+  EXPECT_FALSE(SharedObject::finishSaves(std::chrono::seconds(10)));
   rt::setTraceHandler(previous);
-  ASSERT_EQ(traces.size(), 3u);
-  for (size_t i = 1; i < 3; ++i) {
-    EXPECT_EQ(traces[i].rfind("Local data not saved: ", 0), 0u) << traces[i];
+  ASSERT_GE(traces.size(), 2u);
+  for (size_t i = 1; i < traces.size(); ++i) {
+    EXPECT_NE(traces[i].find(" not saved: "), std::string::npos) << traces[i];
     EXPECT_NE(traces[i].find(file.string()), std::string::npos) << traces[i];
   }
   EXPECT_TRUE(fs::is_directory(file / "a folder"));

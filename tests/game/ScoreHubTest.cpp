@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +27,7 @@ class ScoreHubTest : public ::testing::Test {
   void SetUp() override {
     captureTraces();
     store("", "");
+    ASSERT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
   }
   void captureTraces() {
     rt::setTraceHandler([this](const std::string& file, int line, const std::string& message) {
@@ -157,9 +162,63 @@ TEST_F(ScoreHubTest, AStoreThatIsNotAFileIsNeverReplaced) {
   EXPECT_EQ(ScoreHub::getContinues(), 1);
   EXPECT_TRUE(fs::is_directory(file / "kept"));
   EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+  EXPECT_FALSE(SharedObject::finishSaves(std::chrono::seconds(10)));
   int notSaved = 0;
-  for (const auto& line : traces) notSaved += line.find("Local data not saved") != std::string::npos;
-  EXPECT_EQ(notSaved, 3);  // both entries set to 0, then the run counted
+  for (const auto& line : traces) notSaved += line.find(file.string() + " not saved") != std::string::npos;
+  EXPECT_GE(notSaved, 1);
+  EXPECT_TRUE(fs::is_directory(file / "kept"));
+}
+
+// Two instances of the game on one store, taking turns: the runs each one
+// starts add up, and the best never goes down, whichever saves last, but by
+// a reset.
+TEST_F(ScoreHubTest, TwoInstancesKeepTheHigherBestAndEveryRun) {
+  std::vector<std::pair<char, std::function<void()>>> steps = {
+      {'A', [] { ScoreHub hub("Brimvex"); }},
+      {'B', [] { ScoreHub hub("Brimvex"); }},
+      {'A', ScoreHub::addContinue},
+      {'B', ScoreHub::addContinue},
+      {'A', [] { ScoreHub::checkNewScore(1046); }},
+      {'B', [] { ScoreHub::checkNewScore(211); }},
+      {'A', ScoreHub::addContinue},
+      {'B', ScoreHub::addContinue},
+  };
+  // Each instance plays its steps, each once the other has saved its last.
+  auto play = [&steps](char me, int wait, int signal) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+      if (steps[i].first != me) continue;
+      char token = 0;
+      if (i > 0 && ::read(wait, &token, 1) != 1) return false;
+      steps[i].second();
+      if (!SharedObject::finishSaves(std::chrono::seconds(10))) return false;
+      if (i + 1 < steps.size() && ::write(signal, "x", 1) != 1) return false;
+    }
+    return true;
+  };
+  int toA[2], toB[2];
+  ASSERT_EQ(::pipe(toA), 0);
+  ASSERT_EQ(::pipe(toB), 0);
+  restart();
+  pid_t b = ::fork();
+  ASSERT_GE(b, 0);
+  if (b == 0) {
+    restart();
+    ::_exit(play('B', toB[0], toA[1]) ? 0 : 3);
+  }
+  EXPECT_TRUE(play('A', toA[0], toB[1]));
+  int status = -1;
+  ASSERT_EQ(::waitpid(b, &status, 0), b);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  for (int fd : {toA[0], toA[1], toB[0], toB[1]}) ::close(fd);
+
+  restart();
+  EXPECT_EQ(best(), "1046");
+  EXPECT_EQ(runs(), "4");
+  // A reset in one instance holds; a later best of the other counts again.
+  ScoreHub::gameID = "Brimvex";
+  ScoreHub::initLocalScoreOnly();
+  restart();
+  EXPECT_EQ(best(), "0");
 }
 
 }  // namespace

@@ -58,6 +58,12 @@ int partialSavesIn(const fs::path& folder) {
   return count;
 }
 
+// Flushes and waits until the store's writer has saved it.
+bool saved(SharedObject& so) {
+  return so.flush() == SharedObject::FlushStatus::PENDING &&
+         SharedObject::finishSaves(std::chrono::seconds(10));
+}
+
 // The child: opens the store, says so on `ready`, then saves the other
 // content again and again until it is killed.
 [[noreturn]] void saveUntilKilled(int ready) {
@@ -69,7 +75,7 @@ int partialSavesIn(const fs::path& folder) {
   for (;;) {
     which = which == 'A' ? 'B' : 'A';
     fillWith(*so, which);
-    if (so->flush() != SharedObject::FlushStatus::FLUSHED) ::_exit(3);
+    if (!saved(*so)) ::_exit(3);
   }
 }
 
@@ -81,7 +87,7 @@ TEST(SharedObjectKillTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewContent) {
   for (char which : {'B', 'A', 'B', 'A'}) {
     auto so = SharedObject::getLocal(kStore);
     fillWith(*so, which);
-    ASSERT_EQ(so->flush(), SharedObject::FlushStatus::FLUSHED) << so->lastError();
+    ASSERT_TRUE(saved(*so)) << so->lastError();
   }
   auto oneSave =
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 4;
@@ -128,7 +134,7 @@ TEST(SharedObjectKillTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewContent) {
   SharedObject::forgetOpenObjects();
   auto so = SharedObject::getLocal(kStore);
   fillWith(*so, 'C');
-  ASSERT_EQ(so->flush(), SharedObject::FlushStatus::FLUSHED) << so->lastError();
+  ASSERT_TRUE(saved(*so)) << so->lastError();
   EXPECT_EQ(partialSavesIn(file.parent_path()), 0);
   std::printf("%d kills, one save %lld us: %d changed the file, %d partial saves left until the next save\n",
               kills, static_cast<long long>(oneSave.count()), changes, leftovers);

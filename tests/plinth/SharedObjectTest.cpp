@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 
 #include "plinth/display/Sprite.hpp"
 #include "plinth/net/SharedObject.hpp"
+#include "plinth/net/StoreText.hpp"
 #include "rt/Trace.hpp"
 #include "support/NoFilePrivileges.hpp"
 
@@ -66,6 +68,13 @@ class SharedObjectTest : public ::testing::Test {
     return names;
   }
   static fs::perms permsOf(const fs::path& file) { return fs::status(file).permissions(); }
+  // Flushes and waits for the writer: FLUSHED once the file is written.
+  static SharedObject::FlushStatus save(SharedObject& so) {
+    auto status = so.flush();
+    if (status != SharedObject::FlushStatus::PENDING) return status;
+    return SharedObject::finishSaves(std::chrono::seconds(10)) ? SharedObject::FlushStatus::FLUSHED
+                                                               : SharedObject::FlushStatus::FAILED;
+  }
 
   fs::path root;
   std::vector<std::string> traces;
@@ -97,7 +106,7 @@ TEST_F(SharedObjectTest, RoundTripKeepsTypesAndOrder) {
   so->data->fields["flag"] = false;
   so->data->fields["none"] = rt::Value();
   so->data->fields["nested"] = nested;
-  ASSERT_EQ(so->flush(10000), SharedObject::FlushStatus::FLUSHED) << so->lastError();
+  ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED) << so->lastError();
   EXPECT_TRUE(fs::exists(so->file()));
 
   SharedObject::forgetOpenObjects();
@@ -135,7 +144,7 @@ TEST_F(SharedObjectTest, NamesCannotLeaveTheStorageFolder) {
 TEST_F(SharedObjectTest, AnEscapingNameIsStoredInside) {
   auto so = SharedObject::getLocal("../../outside");
   so->data->fields["k"] = "v";
-  ASSERT_EQ(so->flush(), SharedObject::FlushStatus::FLUSHED) << so->lastError();
+  ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED) << so->lastError();
   EXPECT_TRUE(inside(so->file(), root));
   EXPECT_TRUE(fs::exists(so->file()));
 }
@@ -143,10 +152,10 @@ TEST_F(SharedObjectTest, AnEscapingNameIsStoredInside) {
 TEST_F(SharedObjectTest, ClearEmptiesAndTheNextFlushRewrites) {
   auto so = SharedObject::getLocal("Corvel/c");
   so->data->fields["a"] = 1;
-  ASSERT_EQ(so->flush(), SharedObject::FlushStatus::FLUSHED);
+  ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED);
   so->clear();
   EXPECT_TRUE(so->data->fields.empty());
-  ASSERT_EQ(so->flush(), SharedObject::FlushStatus::FLUSHED);
+  ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED);
   SharedObject::forgetOpenObjects();
   EXPECT_TRUE(SharedObject::getLocal("Corvel/c")->data->fields.empty());
 }
@@ -154,13 +163,13 @@ TEST_F(SharedObjectTest, ClearEmptiesAndTheNextFlushRewrites) {
 TEST_F(SharedObjectTest, FailedFlushIsReportedAndKeepsTheOldFile) {
   auto so = SharedObject::getLocal("Corvel/keep");
   so->data->fields["score"] = "12";
-  ASSERT_EQ(so->flush(), SharedObject::FlushStatus::FLUSHED);
+  ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED);
 
   so->data->fields["bad"] = std::make_shared<plinth::display::Sprite>();
-  EXPECT_EQ(so->flush(), SharedObject::FlushStatus::FAILED);
+  EXPECT_EQ(save(*so), SharedObject::FlushStatus::FAILED);
   EXPECT_NE(so->lastError().find("Corvel/keep"), std::string::npos);
   so->data->fields["bad"] = std::nan("");
-  EXPECT_EQ(so->flush(), SharedObject::FlushStatus::FAILED);
+  EXPECT_EQ(save(*so), SharedObject::FlushStatus::FAILED);
 
   SharedObject::forgetOpenObjects();
   const auto& f = SharedObject::getLocal("Corvel/keep")->data->fields;
@@ -173,7 +182,7 @@ TEST_F(SharedObjectTest, UnwritableFolderFailsTheFlush) {
   std::ofstream(root / "blocked") << "a file where a folder should be";
   auto so = SharedObject::getLocal("blocked/x");
   so->data->fields["k"] = 1;
-  EXPECT_EQ(so->flush(), SharedObject::FlushStatus::FAILED);
+  EXPECT_EQ(save(*so), SharedObject::FlushStatus::FAILED);
   EXPECT_FALSE(so->lastError().empty());
 }
 
@@ -187,32 +196,21 @@ TEST_F(SharedObjectTest, AnUnreadableFileIsKeptAsideBeforeAnythingIsWritten) {
   struct Case {
     const char* what;
     std::string bytes;
-    fs::perms perms;
   } cases[] = {
-      {"random bytes", noise, fs::perms(0644)},
-      {"truncated", valid.substr(0, valid.size() - 12), fs::perms(0644)},
-      {"bad UTF-8 in one text", "{\"Brimvex-Highscore\": \"12345\", \"name\": \"a\xC3\x28z\"}",
-       fs::perms(0644)},
-      {"not an object", "[\"12345\"]", fs::perms(0644)},
-      {"empty", "", fs::perms(0644)},
-      {"too large", oversized, fs::perms(0644)},
-      {"no read permission", valid, fs::perms(0)},
+      {"random bytes", noise},
+      {"truncated", valid.substr(0, valid.size() - 12)},
+      {"bad UTF-8 in one text", "{\"Brimvex-Highscore\": \"12345\", \"name\": \"a\xC3\x28z\"}"},
+      {"not an object", "[\"12345\"]"},
+      {"empty", ""},
+      {"too large", oversized},
+      {"nested too deep", std::string(65, '[') + std::string(65, ']')},
   };
   const std::regex keptName(R"(scores\.json\.unreadable-\d{8}-\d{6})");
   for (const auto& c : cases) {
     freshStorage();
     auto file = SharedObject::fileFor("Corvel/scores", std::nullopt);
     put(file, c.bytes);
-    fs::permissions(file, c.perms);
-    std::shared_ptr<SharedObject> so;
-    {
-      testing_support::NoFilePrivileges asAUser;
-      if (!asAUser.active() && c.perms == fs::perms(0)) {
-        std::printf("skipped \"%s\": the file privileges cannot be dropped\n", c.what);
-        continue;
-      }
-      so = SharedObject::getLocal("Corvel/scores");
-    }
+    auto so = SharedObject::getLocal("Corvel/scores");
     EXPECT_TRUE(so->data->fields.empty()) << c.what;
     EXPECT_FALSE(fs::exists(file)) << c.what;
     auto kept = namesStarting(file.parent_path(), "scores.json.");
@@ -224,8 +222,7 @@ TEST_F(SharedObjectTest, AnUnreadableFileIsKeptAsideBeforeAnythingIsWritten) {
     EXPECT_NE(traces[0].find(aside.string()), std::string::npos) << traces[0];
 
     so->data->fields["Brimvex-Highscore"] = "0";
-    ASSERT_EQ(so->flush(), SharedObject::FlushStatus::FLUSHED) << c.what << ": " << so->lastError();
-    fs::permissions(aside, fs::perms(0600));
+    ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED) << c.what << ": " << so->lastError();
     EXPECT_EQ(bytesOf(aside), c.bytes) << c.what;
     EXPECT_EQ(bytesOf(file), "{\n\t\"Brimvex-Highscore\": \"0\"\n}\n") << c.what;
     EXPECT_EQ(permsOf(file) & fs::perms(0400), fs::perms(0400)) << c.what << ": the new file is readable";
@@ -233,19 +230,32 @@ TEST_F(SharedObjectTest, AnUnreadableFileIsKeptAsideBeforeAnythingIsWritten) {
   }
 }
 
-TEST_F(SharedObjectTest, AFileUpToTheSizeLimitIsRead) {
+// The limit holds for the file as it is saved, tab-indented: a file read
+// can always be written back.
+TEST_F(SharedObjectTest, AFileUpToTheSizeLimitOnceSavedIsRead) {
   auto file = SharedObject::fileFor("Corvel/scores", std::nullopt);
-  const std::string frame = "{\"pad\": \"\"}";
-  put(file, "{\"pad\": \"" + std::string(SharedObject::kMaxFileBytes - frame.size(), 'a') + "\"}");
-  ASSERT_EQ(fs::file_size(file), SharedObject::kMaxFileBytes);
-  auto so = SharedObject::getLocal("Corvel/scores");
-  ASSERT_EQ(so->data->fields.count("pad"), 1u);
-  EXPECT_EQ(so->data->fields.find("pad")->second.str().size(), SharedObject::kMaxFileBytes - frame.size());
-  EXPECT_TRUE(traces.empty());
-  // A save that would go past the limit fails: the file could not be read back.
-  so->data->fields["more"] = "x";
-  EXPECT_EQ(so->flush(), SharedObject::FlushStatus::FAILED);
-  EXPECT_EQ(fs::file_size(file), SharedObject::kMaxFileBytes);
+  const std::string frame = "{\n\t\"pad\": \"\"\n}\n";
+  const std::string pad(SharedObject::kMaxFileBytes - frame.size(), 'a');
+  for (const std::string& bytes : {"{\n\t\"pad\": \"" + pad + "\"\n}\n", "{\"pad\": \"" + pad + "\"}"}) {
+    freshStorage();
+    traces.clear();
+    put(file, bytes);
+    auto so = SharedObject::getLocal("Corvel/scores");
+    ASSERT_EQ(so->data->fields.count("pad"), 1u);
+    EXPECT_EQ(so->data->fields.find("pad")->second.str(), pad);
+    EXPECT_TRUE(traces.empty());
+    ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED) << so->lastError();
+    EXPECT_EQ(fs::file_size(file), SharedObject::kMaxFileBytes);
+    // A save that would go past the limit fails: the file could not be read back.
+    so->data->fields["more"] = "x";
+    EXPECT_EQ(save(*so), SharedObject::FlushStatus::FAILED);
+    EXPECT_EQ(fs::file_size(file), SharedObject::kMaxFileBytes);
+  }
+  // One byte more once saved: kept aside, although the file itself is smaller.
+  freshStorage();
+  put(file, "{\"pad\": \"" + pad + "a\"}");
+  EXPECT_TRUE(SharedObject::getLocal("Corvel/scores")->data->fields.empty());
+  EXPECT_FALSE(fs::exists(file));
 }
 
 TEST_F(SharedObjectTest, EachKeptAsideFileHasItsOwnName) {
@@ -262,15 +272,14 @@ TEST_F(SharedObjectTest, EachKeptAsideFileHasItsOwnName) {
   EXPECT_EQ(contents, (std::vector<std::string>{"first", "second", "third"}));
 }
 
-// The folder is read-only for this user: the file cannot be moved aside, so
-// it must never be replaced.
-TEST_F(SharedObjectTest, AFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+// The folder is read-only for this user: the file cannot be moved aside at
+// start, so it is left as it is.
+TEST_F(SharedObjectTest, AFileThatCannotBeMovedAsideIsLeftAsItIs) {
   auto file = SharedObject::fileFor("Corvel/scores", std::nullopt);
   const std::string bytes = "{\"Brimvex-Highscore\": \"12345\", \"Brimvex-contin";
   put(file, bytes);
   fs::permissions(file.parent_path(), fs::perms(0555));
   std::shared_ptr<SharedObject> so;
-  SharedObject::FlushStatus status;
   {
     testing_support::NoFilePrivileges asAUser;
     if (!asAUser.active()) {
@@ -278,20 +287,52 @@ TEST_F(SharedObjectTest, AFileThatCannotBeMovedAsideIsNeverWrittenOver) {
       GTEST_SKIP() << "the file privileges cannot be dropped";
     }
     so = SharedObject::getLocal("Corvel/scores");
-    so->data->fields["Brimvex-Highscore"] = "0";
-    status = so->flush();
   }
   fs::permissions(file.parent_path(), fs::perms(0755));
-  EXPECT_TRUE(so->data->fields.count("Brimvex-Highscore"));
-  EXPECT_EQ(status, SharedObject::FlushStatus::FAILED);
-  EXPECT_NE(so->lastError().find(file.string()), std::string::npos) << so->lastError();
+  EXPECT_TRUE(so->data->fields.empty());
   ASSERT_EQ(traces.size(), 1u);
   EXPECT_NE(traces[0].find(file.string()), std::string::npos) << traces[0];
   EXPECT_NE(traces[0].find("nothing is saved"), std::string::npos) << traces[0];
-  // Later saves fail too, even once the folder could be written.
-  EXPECT_EQ(so->flush(), SharedObject::FlushStatus::FAILED);
   EXPECT_EQ(bytesOf(file), bytes);
   EXPECT_EQ(namesStarting(file.parent_path(), "scores.json"), std::vector<std::string>{"scores.json"});
+}
+
+// A file this user may not read is not its content's fault: it stays as it is.
+TEST_F(SharedObjectTest, AFileThatCannotBeOpenedIsLeftAsItIs) {
+  auto file = SharedObject::fileFor("Corvel/scores", std::nullopt);
+  put(file, "{\"Brimvex-Highscore\": \"12345\"}");
+  fs::permissions(file, fs::perms(0));
+  std::shared_ptr<SharedObject> so;
+  {
+    testing_support::NoFilePrivileges asAUser;
+    if (!asAUser.active()) GTEST_SKIP() << "the file privileges cannot be dropped";
+    so = SharedObject::getLocal("Corvel/scores");
+  }
+  EXPECT_TRUE(so->data->fields.empty());
+  ASSERT_EQ(traces.size(), 1u);
+  EXPECT_NE(traces[0].find("left as it is"), std::string::npos) << traces[0];
+  EXPECT_EQ(namesStarting(file.parent_path(), "scores.json"), std::vector<std::string>{"scores.json"});
+}
+
+// The folder's lock is really taken: while another holder has it, nothing is
+// written, and the save is made once it is let go.
+TEST_F(SharedObjectTest, ASaveWaitsForTheFoldersLockOffTheCallersThread) {
+  auto so = SharedObject::getLocal("Corvel/scores");
+  so->data->fields["best"] = "1";
+  ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED);
+  auto file = SharedObject::fileFor("Corvel/scores", std::nullopt);
+  int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+  so->data->fields["best"] = "2";
+  EXPECT_EQ(so->flush(), SharedObject::FlushStatus::PENDING);
+  std::vector<std::string> unsaved;
+  EXPECT_FALSE(SharedObject::finishSaves(std::chrono::milliseconds(300), &unsaved));
+  EXPECT_EQ(unsaved, std::vector<std::string>{file.string()});
+  EXPECT_EQ(bytesOf(file), "{\n\t\"best\": \"1\"\n}\n");
+  ::close(folder);
+  EXPECT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
+  EXPECT_EQ(bytesOf(file), "{\n\t\"best\": \"2\"\n}\n");
 }
 
 // A FIFO, a device or a folder where the file should be: nothing is read
@@ -347,7 +388,7 @@ TEST_F(SharedObjectTest, WhatIsNotARegularFileIsRefusedWithoutBlocking) {
     ASSERT_EQ(traces.size(), 1u) << c.what;
     EXPECT_NE(traces[0].find(file.string() + " "), std::string::npos) << traces[0];
     so->data->fields["k"] = "v";
-    EXPECT_EQ(so->flush(), SharedObject::FlushStatus::FAILED) << c.what;
+    EXPECT_EQ(save(*so), SharedObject::FlushStatus::FAILED) << c.what;
     EXPECT_EQ(fs::symlink_status(file).type(), c.type) << c.what;
     EXPECT_EQ(namesStarting(file.parent_path(), "scores.json"), std::vector<std::string>{"scores.json"})
         << c.what;
@@ -368,7 +409,7 @@ TEST_F(SharedObjectTest, ALinkedStoreIsSavedThroughToItsTarget) {
   ASSERT_EQ(so->data->fields.count("a"), 1u);
   EXPECT_EQ(so->data->fields.find("a")->second, rt::Value("1"));
   so->data->fields["b"] = "2";
-  ASSERT_EQ(so->flush(), SharedObject::FlushStatus::FLUSHED) << so->lastError();
+  ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED) << so->lastError();
 
   EXPECT_TRUE(fs::is_symlink(file));
   EXPECT_EQ(fs::read_symlink(file), link);
@@ -384,7 +425,7 @@ TEST_F(SharedObjectTest, ALinkedStoreIsSavedThroughToItsTarget) {
   fs::create_symlink(link, file);
   so = SharedObject::getLocal("Corvel/scores");
   so->data->fields["c"] = "3";
-  ASSERT_EQ(so->flush(), SharedObject::FlushStatus::FLUSHED) << so->lastError();
+  ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED) << so->lastError();
   EXPECT_TRUE(fs::is_symlink(file));
   EXPECT_EQ(bytesOf(target), "{\n\t\"c\": \"3\"\n}\n");
 }
@@ -396,7 +437,7 @@ TEST_F(SharedObjectTest, SavesKeepTheFilesModeAndNewFilesGetTheUsualOne) {
   auto flushNew = [](const std::string& name) {
     auto so = SharedObject::getLocal(name);
     so->data->fields["k"] = "v";
-    return so->flush();
+    return save(*so);
   };
   ASSERT_EQ(flushNew("Corvel/a"), SharedObject::FlushStatus::FLUSHED);
   EXPECT_EQ(permsOf(SharedObject::fileFor("Corvel/a", std::nullopt)), fs::perms(0644));
@@ -411,7 +452,7 @@ TEST_F(SharedObjectTest, SavesKeepTheFilesModeAndNewFilesGetTheUsualOne) {
     fs::permissions(file, mode);
     auto so = SharedObject::getLocal("Corvel/a");
     so->data->fields["k"] = "w";
-    ASSERT_EQ(so->flush(), SharedObject::FlushStatus::FLUSHED);
+    ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED);
     EXPECT_EQ(permsOf(file), mode);
   }
 }
@@ -430,15 +471,16 @@ TEST_F(SharedObjectTest, ASuccessfulSaveRemovesItsStalePartialSaves) {
 
   auto so = SharedObject::getLocal("Corvel/scores");
   so->data->fields["k"] = "v";
-  ASSERT_EQ(so->flush(), SharedObject::FlushStatus::FLUSHED);
+  ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED);
   for (const auto& name : stale) EXPECT_FALSE(fs::exists(folder / name)) << name;
   for (const auto& name : others) EXPECT_EQ(bytesOf(folder / name), "keep") << name;
   EXPECT_TRUE(fs::is_directory(folder / "scores.json.tmp-DIR123"));
 }
 
 // Two processes on one store, as two objects on one file: each save writes
-// only what its object changed since it last read or wrote the file.
-TEST_F(SharedObjectTest, SavesOfTwoObjectsOnOneFileMergeTheirChanges) {
+// every field its object holds, a field with a rule as the rule decides, and
+// keeps the fields the other added.
+TEST_F(SharedObjectTest, SavesOfTwoObjectsOnOneFileWriteWhatEachHolds) {
   put(SharedObject::fileFor("Corvel/scores", std::nullopt),
       "{\"best\": \"100\", \"runs\": \"5\", \"old\": \"x\"}");
   auto a = SharedObject::getLocal("Corvel/scores");
@@ -446,32 +488,36 @@ TEST_F(SharedObjectTest, SavesOfTwoObjectsOnOneFileMergeTheirChanges) {
   auto b = SharedObject::getLocal("Corvel/scores");
   ASSERT_NE(a, b);
   auto onDisk = [] {
-    SharedObject::forgetOpenObjects();
     std::vector<std::pair<std::string, std::string>> fields;
-    for (const auto& [k, v] : SharedObject::getLocal("Corvel/scores")->data->fields)
+    auto text = bytesOf(SharedObject::fileFor("Corvel/scores", std::nullopt));
+    std::string why;
+    auto value = plinth::net::storetext::parse(text, why);
+    for (const auto& [k, v] : std::dynamic_pointer_cast<rt::Record>(value->object())->fields)
       fields.emplace_back(k, v.toString());
     return fields;
   };
   using Fields = std::vector<std::pair<std::string, std::string>>;
+  std::vector<std::string> asked;
+  auto higher = [&asked](const rt::Value& inFile, const rt::Value& lastSaved, const rt::Value& mine) {
+    asked.push_back(inFile.toString() + " " + lastSaved.toString() + " " + mine.toString());
+    return std::stoi(inFile.str()) > std::stoi(mine.str()) ? inFile : mine;
+  };
+  b->setFieldRule("best", higher);
 
   a->data->fields["best"] = "900";
-  ASSERT_EQ(a->flush(), SharedObject::FlushStatus::FLUSHED);
+  ASSERT_EQ(save(*a), SharedObject::FlushStatus::FLUSHED);
   b->data->fields["runs"] = "6";
   b->data->fields.erase("old");
   b->data->fields["new"] = "1";
-  ASSERT_EQ(b->flush(), SharedObject::FlushStatus::FLUSHED);
+  ASSERT_EQ(save(*b), SharedObject::FlushStatus::FLUSHED);
   EXPECT_EQ(onDisk(), (Fields{{"best", "900"}, {"runs", "6"}, {"new", "1"}}));
+  EXPECT_EQ(asked, std::vector<std::string>{"900 100 100"});
 
-  // A save with nothing changed since the last one leaves the others' work.
-  ASSERT_EQ(a->flush(), SharedObject::FlushStatus::FLUSHED);
-  EXPECT_EQ(onDisk(), (Fields{{"best", "900"}, {"runs", "6"}, {"new", "1"}}));
-  // A field both changed: the later save holds.
-  a->data->fields["runs"] = "7";
-  ASSERT_EQ(a->flush(), SharedObject::FlushStatus::FLUSHED);
-  b->data->fields["runs"] = "8";
-  b->data->fields.erase("new");
-  ASSERT_EQ(b->flush(), SharedObject::FlushStatus::FLUSHED);
-  EXPECT_EQ(onDisk(), (Fields{{"best", "900"}, {"runs", "8"}}));
+  // Without a rule, what the saving object holds is written; what it never
+  // knew of stays.
+  a->data->fields["mine"] = "1";
+  ASSERT_EQ(save(*a), SharedObject::FlushStatus::FLUSHED);
+  EXPECT_EQ(onDisk(), (Fields{{"best", "900"}, {"runs", "5"}, {"old", "x"}, {"mine", "1"}, {"new", "1"}}));
 }
 
 }  // namespace

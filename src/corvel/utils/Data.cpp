@@ -82,7 +82,7 @@ bool Data::save(const std::optional<std::string>& file, bool overwrite) {
   auto data = loadData(file.value_or(""));
   if (overwrite) data->fields = rt::FieldMap();
   for (const auto& [name, value] : _data) data->fields[name] = value;
-  return _shared->flush(SIZE) == SharedObject::FlushStatus::FLUSHED;
+  return _shared->flush(SIZE) != SharedObject::FlushStatus::FAILED;
 }
 
 rt::Value Data::read(const std::string& name, const rt::Value& defaultValue) {

@@ -29,9 +29,10 @@ class Data : public rt::Object {
 
   // Replaces the entries in memory with those stored in the file.
   static void load(const std::optional<std::string>& file = std::string());
-  // Writes the entries in memory to the file (over its stored ones when
-  // overwriting) and flushes it; true when it reached storage. No other
-  // file's object is changed.
+  // Writes the entries in memory to the file's object (over its stored ones
+  // when overwriting) and hands it to the store's writer; false when the
+  // save was refused at once (the store traces why). No other file's object
+  // is changed.
   static bool save(const std::optional<std::string>& file = std::string(), bool overwrite = true);
   static rt::Value read(const std::string& name, const rt::Value& defaultValue = rt::Value());
   static int32_t readInt(const std::string& name, int32_t defaultValue = 0);

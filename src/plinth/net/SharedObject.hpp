@@ -1,23 +1,31 @@
 #pragma once
-// A named store of values kept between runs: one JSON file under the
-// application's preference folder. `data` lives in memory; only flush()
-// writes the file, through a temporary file renamed over the old one, so a
-// failed write leaves the previous contents in place.
+// A named store of values kept between runs: one JSON object in a file under
+// the application's preference folder. `data`, in memory, is the truth for
+// what this process holds. Nothing on the caller's thread waits for the disk
+// or a lock, but the first read of a store: flush() hands a copy of `data` to
+// the store's writer thread, which saves the latest copy of each store, in
+// the order they were handed over. A save holds an advisory lock on the
+// file's folder while it reads the file, combines it with the copy and
+// replaces the file at once (a new file renamed over it), so a save cut short
+// leaves the old content whole.
 //
-// The file is only ever replaced by something read from it or written here:
-// a file that exists but cannot be read or parsed is first moved aside to a
-// sibling named "<file>.unreadable-<date>-<time>", and one that cannot be
-// moved aside, or is not a regular file, is never written over. A store that
-// is a symbolic link is saved through to its target. Processes sharing a
-// store hold an advisory lock on its folder while they read, merge and
-// replace the file, and a flush writes only the fields this object changed
-// since it last read or wrote the file, over what the file holds by then.
+// A save writes every field `data` holds, a field with a rule (setFieldRule)
+// as its rule decides, and keeps the file's fields that this object never
+// read, wrote or removed (another process's). A file whose content cannot be
+// read (not JSON, not an object, too large, nested too deep) is first moved
+// aside to "<file>.unreadable-<date>-<time>", and contributes nothing. One
+// that is not a regular file, or cannot be moved aside, is never written
+// over; one the system fails to read now (an I/O error) is left alone and
+// read again before the next save. A store that is a symbolic link is saved
+// through to its target.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "rt/Object.hpp"
 
@@ -26,10 +34,10 @@ namespace plinth::net {
 class SharedObject : public rt::Object {
   RT_CLASS
  public:
-  enum class FlushStatus { FLUSHED, FAILED };
+  enum class FlushStatus { FLUSHED, PENDING, FAILED };
 
-  // Larger files are not read (they count as unreadable): far above any real
-  // store, and a bound on what a stray file can cost at start.
+  // Larger files are not read (they count as unreadable) and not written:
+  // far above any real store, and a bound on what a stray file can cost.
   static constexpr uintmax_t kMaxFileBytes = 4u << 20;
 
   // The object stored under this name and local path, the same instance for
@@ -46,15 +54,24 @@ class SharedObject : public rt::Object {
 
   // Empties `data`; the file is rewritten at the next flush.
   void clear();
-  // Writes `data` to the file now: the fields changed, added or removed here
-  // since the file was last read or written by this object, over the fields
-  // the file holds now (alone on a store, the file ends up holding exactly
-  // `data`). FAILED, with lastError() saying why, when a value cannot be
-  // stored, the text would exceed kMaxFileBytes, the folder has less than
-  // minDiskSpace bytes free, the file must not be written over, or it cannot
-  // be written.
+  // Hands a copy of `data` to the writer: PENDING. FAILED at once, with
+  // lastError() saying why, when there is no storage folder, a value cannot
+  // be stored or the file would exceed kMaxFileBytes. The writer's failures
+  // are traced; the latest copy is tried again at the next flush and at
+  // finishSaves(). `minDiskSpace` is not looked at: a full disk fails the
+  // save and leaves the old file.
   FlushStatus flush(int32_t minDiskSpace = 0);
-  const std::string& lastError() const { return lastError_; }
+  // Why the latest save of this object failed, the writer's included; empty
+  // once one succeeds.
+  std::string lastError() const;
+
+  // Decides a field's saved value when the file holds it too: from the
+  // file's value, the value this object last read or saved (none when it
+  // never did) and its own. Runs on the writer's thread: it may use nothing
+  // but its arguments.
+  using FieldRule =
+      std::function<rt::Value(const rt::Value& inFile, const rt::Value& lastSaved, const rt::Value& mine)>;
+  void setFieldRule(const std::string& field, FieldRule rule);
 
   const std::string& name() const { return name_; }
   // Where the object is stored; empty when there is no preference folder.
@@ -67,31 +84,29 @@ class SharedObject : public rt::Object {
   // The folder every store lives in (created when missing), from the
   // application's package; empty when the platform has none.
   static std::filesystem::path storageRoot();
-  // Forgets every open object (their files stay): the next getLocal of a
-  // name reads its file again, as in a new process. Tests only.
+
+  // Waits, up to `bound`, until every copy handed over is saved, trying the
+  // failed ones once more first; then delivers the writer's trace lines.
+  // True when all are saved; otherwise the files not saved go to `unsaved`.
+  static bool finishSaves(std::chrono::milliseconds bound, std::vector<std::string>* unsaved = nullptr);
+  // Traces, on the calling thread, what the writer has to say (failed saves).
+  static void deliverReports();
+  // Finishes the saves (briefly), drops those that could not be made, and
+  // forgets every open object: the next getLocal of a name reads its file
+  // again, as in a new process. Tests only.
   static void forgetOpenObjects();
 
+  struct State;
   // Use getLocal().
   SharedObject(std::string name, std::filesystem::path file);
 
  private:
   void read();
-  // The store's path, and the file it links to when that is another.
-  std::string describe(const std::filesystem::path& target) const;
-  // Moves an unreadable file aside (traced); when that cannot be done,
-  // refuses to write over it. True when it was moved.
-  bool setAside(const std::filesystem::path& target, const std::string& why, bool lockBusy);
-  // From now on, no flush writes over the file (traced).
-  void refuse(const std::filesystem::path& target, const std::string& why);
 
   std::string name_;
   std::filesystem::path file_;
-  std::string lastError_;
-  // Each field's stored form (its JSON text) as this object last read it
-  // from, or wrote it to, the file: what the next flush compares against.
-  std::map<std::string, std::string> synced_;
-  // Why the file must not be written over; empty when it may.
-  std::string refusal_;
+  // What this object shares with the writer, behind the writer's lock.
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace plinth::net

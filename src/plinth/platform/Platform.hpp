@@ -22,6 +22,7 @@ namespace plinth::platform {
 
 class AudioDevice;
 class Desktop;
+class FileSystem;
 class FontEngine;
 class ImageCodec;
 class Painter;
@@ -32,6 +33,7 @@ class Painter;
 struct Platform {
   WindowFactory windows;
   std::shared_ptr<Desktop> desktop;
+  std::shared_ptr<FileSystem> files;
   std::shared_ptr<ImageCodec> images;
   std::shared_ptr<Painter> painter;
   std::shared_ptr<FontEngine> fonts;
@@ -50,7 +52,7 @@ void install(Platform platform);
 
 // The platform the kit runs on unless told otherwise: defined by the default
 // backend (SDL2 window, input, images, fonts and sound; cairo drawing;
-// libcurl transfers).
+// libcurl transfers; POSIX files).
 Platform defaultPlatform();
 
 }  // namespace plinth::platform

@@ -1,0 +1,167 @@
+#include "plinth/net/StoreText.hpp"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "rt/Object.hpp"
+
+namespace plinth::net::storetext {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Builds values as the parser reads, without a document in between: the
+// depth is checked as each object or array opens, before it is read.
+class Reader : public nlohmann::json_sax<Json> {
+ public:
+  std::optional<rt::Value> root;
+  bool tooDeep = false;
+
+  bool null() override { return put(rt::Value()); }
+  bool boolean(bool value) override { return put(value); }
+  bool number_integer(number_integer_t value) override { return put(narrowed(value)); }
+  bool number_unsigned(number_unsigned_t value) override {
+    return put(value <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                   ? rt::Value(static_cast<int32_t>(value))
+                   : rt::Value(static_cast<double>(value)));
+  }
+  bool number_float(number_float_t value, const string_t&) override { return put(value); }
+  bool string(string_t& value) override { return put(std::move(value)); }
+  bool binary(binary_t&) override { return put(rt::Value()); }
+  bool start_object(std::size_t) override { return open(std::make_shared<rt::Record>()); }
+  bool key(string_t& name) override {
+    open_.back().key = std::move(name);
+    return true;
+  }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(nullptr); }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  struct Open {
+    std::shared_ptr<rt::Record> record;  // none: an array, whose items are dropped
+    std::string key;
+  };
+
+  static rt::Value narrowed(int64_t value) {
+    if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())
+      return static_cast<int32_t>(value);
+    return static_cast<double>(value);
+  }
+  bool put(rt::Value value) {
+    if (open_.empty())
+      root = std::move(value);
+    else if (open_.back().record)
+      open_.back().record->fields[open_.back().key] = std::move(value);
+    return true;
+  }
+  bool open(std::shared_ptr<rt::Record> record) {
+    if (static_cast<int>(open_.size()) >= kMaxDepth) {
+      tooDeep = true;
+      return false;
+    }
+    open_.push_back({std::move(record), {}});
+    return true;
+  }
+  bool close() {
+    Open done = std::move(open_.back());
+    open_.pop_back();
+    return put(done.record ? rt::Value(done.record) : rt::Value());
+  }
+
+  std::vector<Open> open_;
+};
+
+void indent(std::string& text, int level) { text.append(static_cast<size_t>(level), '\t'); }
+
+// `depth`: the nesting level of the value's own braces.
+bool append(std::string& text, const rt::Value& value, int depth, std::string& why) {
+  if (value.isNull()) {
+    text += "null";
+  } else if (value.isBool()) {
+    text += value.toBool() ? "true" : "false";
+  } else if (value.isInt()) {
+    text += std::to_string(value.toInt());
+  } else if (value.isReal()) {
+    if (!std::isfinite(value.toReal())) {
+      why = "cannot store the number " + value.toString();
+      return false;
+    }
+    text += Json(value.toReal()).dump();
+  } else if (value.isString()) {
+    try {
+      text += quoted(value.str());
+    } catch (const Json::exception&) {
+      why = "a text is not valid UTF-8";
+      return false;
+    }
+  } else if (auto record = std::dynamic_pointer_cast<rt::Record>(value.object())) {
+    if (depth > kMaxDepth) {
+      why = "records nested too deeply to store";
+      return false;
+    }
+    if (record->fields.empty()) {
+      text += "{}";
+      return true;
+    }
+    text += "{\n";
+    bool first = true;
+    for (const auto& [name, field] : record->fields) {
+      if (!first) text += ",\n";
+      first = false;
+      indent(text, depth);
+      try {
+        text += quoted(name);
+      } catch (const Json::exception&) {
+        why = "a name is not valid UTF-8";
+        return false;
+      }
+      text += ": ";
+      if (!append(text, field, depth + 1, why)) return false;
+    }
+    text += "\n";
+    indent(text, depth - 1);
+    text += "}";
+  } else {
+    why = "cannot store a value of class " + value.object()->classInfo().name();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<rt::Value> parse(const std::string& text, std::string& why) {
+  Reader reader;
+  if (Json::sax_parse(text, &reader) && reader.root) return reader.root;
+  why = reader.tooDeep ? "nested deeper than " + std::to_string(kMaxDepth) + " levels" : "not valid JSON";
+  return std::nullopt;
+}
+
+bool fieldText(const rt::Value& value, std::string& text, std::string& why) {
+  text.clear();
+  return append(text, value, 2, why);
+}
+
+std::string quoted(const std::string& name) { return Json(name).dump(); }
+
+std::string fileText(const Fields& fields) {
+  if (fields.empty()) return "{}\n";
+  std::string text = "{\n";
+  for (size_t i = 0; i < fields.size(); ++i) {
+    text += '\t';
+    text += quoted(fields[i].first);
+    text += ": ";
+    text += fields[i].second;
+    text += i + 1 < fields.size() ? ",\n" : "\n";
+  }
+  return text + "}\n";
+}
+
+}  // namespace plinth::net::storetext
