@@ -62,8 +62,9 @@ class Lib {
   static const WindowRequest& windowRequest();
 
   // create() on the headless backend's window, which shows nothing and has no
-  // loop: makes the stage and root and calls onReady, for tests that drive
-  // frames by hand through stage().enterFrame().
+  // loop of its own: makes the stage and root and calls onReady, for tests
+  // that drive frames by hand (stage().enterFrame(), or FrameLoop turns). With
+  // a frame limit set, runs that many loop turns first, without pacing.
   static void createHeadless(const std::function<void()>& onReady, int width, int height,
                              double frameRate = 60, uint32_t color = 0xFFFFFF);
   // Drops the stage and root (tests).

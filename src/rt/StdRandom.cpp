@@ -7,6 +7,11 @@
 
 namespace rt {
 
+namespace {
+uint32_t seeded = 0;
+uint64_t drawn = 0;
+}  // namespace
+
 void StdRandom::seedFromClock() {
   timeval tv{};
   gettimeofday(&tv, nullptr);
@@ -18,6 +23,8 @@ void StdRandom::seedFromClock() {
 void StdRandom::seed(uint32_t s) {
   std::srand(s);
   std::rand();
+  seeded = s;
+  drawn = 0;
 }
 
 double StdRandom::next() {
@@ -25,7 +32,12 @@ double StdRandom::next() {
   uint32_t b = static_cast<uint32_t>(std::rand()) & 0xFFFu;
   uint32_t c = static_cast<uint32_t>(std::rand()) & 0xFFu;
   uint32_t bits = a | (b << 12) | (c << 24);
+  ++drawn;
   return bits * (1.0 / 4294967296.0);
 }
+
+uint32_t StdRandom::lastSeed() { return seeded; }
+
+uint64_t StdRandom::draws() { return drawn; }
 
 }  // namespace rt

@@ -12,6 +12,10 @@ class StdRandom {
   // Seeds with a known value (tests), then discards one draw of rand() as start-up does.
   static void seed(uint32_t seed);
   static double next();
+  // Where the sequence stands (rand()'s own state is hidden): the last seed
+  // and the reals drawn since it.
+  static uint32_t lastSeed();
+  static uint64_t draws();
 };
 
 }  // namespace rt

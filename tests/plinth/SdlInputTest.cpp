@@ -137,8 +137,9 @@ TEST_F(SdlInputTest, KeyEventsCarryEngineCodesCharactersAndRepeats) {
     pushKey(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT);
     pushKey(SDL_KEYDOWN, SDLK_MUTE, SDL_SCANCODE_MUTE);  // no engine code: dropped
   });
-  EXPECT_EQ(log, (std::vector<std::string>{"keyDown 80 112", "keyDown 80 112 repeat", "keyUp 80 112",
-                                           "keyDown 70 70 shift", "keyDown 37 0"}));
+  // P's release, in its press's frame, comes a frame later.
+  EXPECT_EQ(log, (std::vector<std::string>{"keyDown 80 112", "keyDown 80 112 repeat", "keyDown 70 70 shift",
+                                           "keyDown 37 0", "keyUp 80 112"}));
 }
 
 TEST_F(SdlInputTest, MouseButtonsAndTheWheelBecomeStageEvents) {
@@ -167,15 +168,16 @@ TEST_F(SdlInputTest, MouseButtonsAndTheWheelBecomeStageEvents) {
     wheel.wheel.x = 3;
     SDL_PushEvent(&wheel);
   });
-  EXPECT_EQ(log,
-            (std::vector<std::string>{"mouseDown 10,20", "mouseUp 11,21", "rightMouseDown 12,22",
-                                      "middleMouseUp 13,23", "mouseWheel 13,23 -2", "mouseWheel 13,23 -1"}));
+  // The left button's release, in its press's frame, comes a frame later.
+  EXPECT_EQ(log, (std::vector<std::string>{"mouseDown 10,20", "rightMouseDown 12,22", "middleMouseUp 13,23",
+                                           "mouseWheel 13,23 -2", "mouseWheel 13,23 -1", "mouseUp 11,21"}));
 }
 
 // A press and its release that arrive between two frames would never be seen
-// held by code reading the button once a frame: the release, and every event
-// after it, waits for the next frame; so does a press after a release of the
-// same button, or the button would seem held throughout.
+// held by code reading the button once a frame: the release, and every later
+// event of that button, waits for the next frame; so does a press after a
+// release of the same button, or the button would seem held throughout.
+// Events of other inputs pass at once.
 TEST_F(SdlInputTest, AReleaseInThePressesFrameWaitsForTheNextFrame) {
   auto button = [](Uint32 type, Uint8 which, int x) {
     SDL_Event e{};
@@ -189,7 +191,7 @@ TEST_F(SdlInputTest, AReleaseInThePressesFrameWaitsForTheNextFrame) {
     if (n == 1) {
       button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1);
       button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 2);
-      pushKey(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P);  // after the release: keeps its place
+      pushKey(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P);  // another input: at once
       button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3);
       button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 4);
     } else if (n == 6) {
@@ -198,8 +200,8 @@ TEST_F(SdlInputTest, AReleaseInThePressesFrameWaitsForTheNextFrame) {
       button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 7);  // another button: at once
     }
   });
-  EXPECT_EQ(log, (std::vector<std::string>{"frame 1", "mouseDown 1,0", "frame 2", "mouseUp 2,0",
-                                           "keyDown 80 112", "frame 3", "mouseDown 3,0", "frame 4",
+  EXPECT_EQ(log, (std::vector<std::string>{"frame 1", "mouseDown 1,0", "keyDown 80 112", "frame 2",
+                                           "mouseUp 2,0", "frame 3", "mouseDown 3,0", "frame 4",
                                            "mouseUp 4,0", "frame 5", "frame 6", "rightMouseUp 5,0",
                                            "mouseDown 6,0", "rightMouseUp 7,0", "frame 7", "frame 8"}));
 }
@@ -251,6 +253,30 @@ TEST_F(SdlInputTest, AKeyOrControllerTapWithinOneFrameIsSeenForOneFrame) {
                "frame 3", "keyDown 70 102", "frame 4", "keyUp 70 102", "frame 5", "keyDown 70 102", "frame 6",
                "keyUp 70 102", "frame 7", "frame 8", "keyDown 80 112", "keyDown 80 112 repeat", "keyUp 67 99",
                "buttonDown 0 0", "frame 9", "buttonUp 0 0", "keyUp 80 112", "frame 10", "frame 11"}));
+}
+
+// Closing the window or quitting ends the loop in the turn it arrives, even
+// behind a tap the hold keeps for the next frame.
+TEST_F(SdlInputTest, ACloseBehindAHeldTapEndsTheLoopAtOnce) {
+  for (Uint32 type : {Uint32(SDL_WINDOWEVENT), Uint32(SDL_QUIT)}) {
+    SCOPED_TRACE(type);
+    log.clear();
+    int frames = 0;
+    run(10, [&](int n) {
+      frames = n;
+      log.push_back("frame " + std::to_string(n));
+      if (n != 2) return;
+      pushKey(SDL_KEYDOWN, SDLK_f, SDL_SCANCODE_F);
+      pushKey(SDL_KEYUP, SDLK_f, SDL_SCANCODE_F);
+      SDL_Event close{};
+      close.type = type;
+      close.window.windowID = SDL_GetWindowID(plinth::sdl::SdlWindow::current()->window());
+      close.window.event = SDL_WINDOWEVENT_CLOSE;
+      SDL_PushEvent(&close);
+    });
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"frame 1", "frame 2", "keyDown 70 102"}));
+  }
 }
 
 TEST_F(SdlInputTest, FingersArePlacedOnTheWindowAndNumberedFromZero) {

@@ -6,9 +6,14 @@
 #include <cstdlib>
 
 #include "corvel/CV.hpp"
+#include "corvel/Entity.hpp"
+#include "corvel/Scene.hpp"
+#include "corvel/Tween.hpp"
+#include "corvel/Tweener.hpp"
 #include "corvel/graphics/Spritemap.hpp"
 #include "engine/KData.hpp"
 #include "engine/KText.hpp"
+#include "engine/KTimer.hpp"
 #include "game/Main.hpp"
 #include "game/entities/DblJumpDisplay.hpp"
 #include "game/entities/HUD.hpp"
@@ -26,9 +31,7 @@
 #include "plinth/Lib.hpp"
 #include "plinth/display/LoaderInfo.hpp"
 #include "plinth/display/Stage.hpp"
-#include "plinth/media/SoundChannel.hpp"
-#include "plinth/net/URLLoader.hpp"
-#include "plinth/sdl/SdlInput.hpp"
+#include "plinth/sdl/SdlEvents.hpp"
 #include "plinth/utils/Timer.hpp"
 #include "rt/Object.hpp"
 #include "rt/StdRandom.hpp"
@@ -96,6 +99,16 @@ void appendLine(std::string& out, const char* format, ...) {
   out += '\n';
 }
 
+constexpr uint64_t kFnvBasis = 14695981039346656037ull;
+
+uint64_t fnv1a(uint64_t hash, const std::string& text) {
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
 // Four decimals, with -0 written as 0 so that the sign of a zero never shows.
 std::string replayReal(double v) {
   char text[64];
@@ -107,7 +120,27 @@ std::string replayReal(double v) {
 
 }  // namespace
 
-Replay::Replay(ReplayOptions options) : options_(std::move(options)) {
+// The events of the frame about to run, described and delivered as the
+// window's own.
+class Replay::Events : public plinth::sdl::SdlEvents {
+ public:
+  std::vector<SDL_Event> pending;
+
+  bool poll(plinth::WindowEvent& event) override {
+    if (next_ >= pending.size()) return false;
+    event = describe(pending[next_++]);
+    return true;
+  }
+  void startFrame(std::vector<SDL_Event> events) {
+    pending = std::move(events);
+    next_ = 0;
+  }
+
+ private:
+  size_t next_ = 0;
+};
+
+Replay::Replay(ReplayOptions options) : options_(std::move(options)), events_(std::make_unique<Events>()) {
   // Never a real device, whatever the shell running the tests has set.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -185,34 +218,48 @@ void Replay::click(int frame, int x, int y) {
   mouseUp(frame, x, y);
 }
 
-void Replay::deliver(const SDL_Event& event) {
-  if (hold_.admit(event)) plinth::sdl::SdlInput::handleEvent(event, stage(), nullptr);
+void Replay::windowEvent(int frame, SDL_WindowEventID event) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.type = SDL_WINDOWEVENT;
+  e.window.event = static_cast<Uint8>(event);
+  schedule(frame, e);
 }
 
-// One turn of the window's loop: released holds, then the frame's events,
-// then sound and transfer completions and the kit's timers, then the frame.
-void Replay::step() {
-  ++frame_;
-  clock_ = options_.startClock + static_cast<int32_t>(static_cast<int64_t>(frame_) * 1000 / kFramesPerSecond);
-  for (const SDL_Event& held : hold_.takeHeld()) deliver(held);
-  if (auto it = timeline_.find(frame_); it != timeline_.end()) {
-    std::vector<SDL_Event> events = std::move(it->second);
+void Replay::quit(int frame) {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  e.quit.type = SDL_QUIT;
+  schedule(frame, e);
+}
+
+// One turn of the kit's loop with the next frame's events; a frame is always
+// due, at the next 60th of a second of the scripted clock.
+bool Replay::step() {
+  const int next = frame_ + 1;
+  clock_ = options_.startClock + static_cast<int32_t>(static_cast<int64_t>(next) * 1000 / kFramesPerSecond);
+  std::vector<SDL_Event> events;
+  if (auto it = timeline_.find(next); it != timeline_.end()) {
+    events = std::move(it->second);
     timeline_.erase(it);
-    for (const SDL_Event& e : events) deliver(e);
   }
-  plinth::media::SoundChannel::dispatchCompletions();
-  plinth::net::URLLoader::dispatchCompletions();
-  if (plinth::utils::Timer::anyRunning()) plinth::utils::Timer::tickAll(plinth::Lib::getTimer());
-  stage().enterFrame();
-  hold_.frameStarted();
+  events_->startFrame(std::move(events));
+  if (loop_.turn(*events_, [](plinth::display::Stage&) { return true; }) != plinth::FrameLoop::Turn::Framed)
+    return false;
+  frame_ = next;
+  rolling_ = fnv1a(rolling_ == 0 ? kFnvBasis : rolling_, stateText());
+  if (frame_ % kFramesPerSecond == 0) checkpoints_.push_back(rolling_);
+  return true;
 }
 
 void Replay::stepFrames(int frames) {
-  for (int i = 0; i < frames; ++i) step();
+  for (int i = 0; i < frames && step(); ++i) {
+  }
 }
 
 void Replay::stepTo(int frame) {
-  while (frame_ < frame) step();
+  while (frame_ < frame && step()) {
+  }
 }
 
 void Replay::stepSeconds(double seconds) {
@@ -220,8 +267,7 @@ void Replay::stepSeconds(double seconds) {
 }
 
 bool Replay::stepUntil(const std::function<bool()>& condition, int limit) {
-  for (int i = 0; i < limit; ++i) {
-    step();
+  for (int i = 0; i < limit && step(); ++i) {
     if (condition()) return true;
   }
   return false;
@@ -275,16 +321,33 @@ std::string Replay::stateText() const {
                replayReal(q.H).c_str(), replayReal(q.rot).c_str(), replayReal(q.alpha).c_str(), q.spawning,
                q.color);
   }
+  appendLine(out, "chance standard %u drawn %llu engine %d", rt::StdRandom::lastSeed(),
+             static_cast<unsigned long long>(rt::StdRandom::draws()), corvel::CV::_seed);
+  appendLine(out, "actions at %s", replayReal(engine::KTimer::elapsed).c_str());
+  if (engine::KTimer::actionList)
+    for (const auto& a : *engine::KTimer::actionList)
+      if (a)
+        appendLine(out, "action '%s' at %s every %s", a->genre.c_str(), replayReal(a->at).c_str(),
+                   replayReal(a->delai).c_str());
+  for (const auto& t : plinth::utils::Timer::startedTimers())
+    appendLine(out, "timer every %d last %d", t->period(), t->lastTick());
+  // Every tween in flight: the engine-wide ones, the scene's, its entities'.
+  std::shared_ptr<corvel::Scene> current = corvel::CV::engine ? corvel::CV::get_scene() : nullptr;
+  std::vector<std::pair<std::string, const corvel::Tweener*>> owners = {{"engine", corvel::CV::tweener.get()},
+                                                                        {"scene", current.get()}};
+  std::vector<std::shared_ptr<corvel::Entity>> entities;
+  if (current) current->getAll(entities);
+  for (const auto& e : entities) owners.emplace_back(e->classInfo().name(), e.get());
+  for (const auto& [name, owner] : owners) {
+    if (!owner) continue;
+    for (const corvel::Tween* t = owner->_tween.get(); t; t = t->_next.get())
+      if (t->active)
+        appendLine(out, "tween of %s %s at %s of %s", name.c_str(), t->classInfo().name().c_str(),
+                   replayReal(t->_time).c_str(), replayReal(t->_target).c_str());
+  }
   return out;
 }
 
-uint64_t Replay::digest() const {
-  uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : stateText()) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
+uint64_t Replay::digest() const { return fnv1a(kFnvBasis, stateText()); }
 
 }  // namespace testing_support

@@ -4,10 +4,11 @@
 // frame at a time. The test owns everything that could make two runs differ:
 // the kit's clock (60 frames a second), both random generators, the screen
 // density, the store's entries at start, and the input, given as a timeline
-// of keyboard and mouse events at frame numbers. Events go through the same
-// path as the window's (the release hold, then the SDL event translation), in
-// the window loop's order. No display or sound device is opened: the stage
-// is headless and sound goes to the silent output.
+// of keyboard, mouse, window and quit events at frame numbers. Each frame is
+// one turn of the kit's frame loop, the turn the window's loop runs, with the
+// window's SDL event delivery (the hold, then window events, quits and the
+// SDL input translation). No display or sound device is opened: the stage is
+// headless and sound goes to the silent output.
 //
 // State is read through the game's own public members (scene(), player(),
 // platforms(), bar(), ...). Start from clean statics (the game fixtures reset
@@ -21,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "plinth/sdl/EventHold.hpp"
+#include "plinth/FrameLoop.hpp"
 
 class Main;
 namespace managers {
@@ -81,16 +82,20 @@ class Replay {
   // Press and release between the same two frames, as a quick click comes:
   // the window's hold delays the release to the frame after.
   void click(int frame, int x, int y);
+  // Window events (SDL_WINDOWEVENT_FOCUS_LOST, _CLOSE, ...) and a quit.
+  void windowEvent(int frame, SDL_WindowEventID event);
+  void quit(int frame);
 
-  // Runs one frame.
-  void step();
+  // Runs one turn of the frame loop: false (and no frame) once the loop has
+  // stopped (a close or quit, Lib::exit).
+  bool step();
   void stepFrames(int frames);
   // Runs frames up to and including frame n.
   void stepTo(int frame);
   // Runs the frames of the given seconds at 60 frames a second.
   void stepSeconds(double seconds);
   // Runs frames until the condition holds after one (true) or `limit` frames
-  // have run without it (false).
+  // have run without it (false). These stop early when the loop stops.
   bool stepUntil(const std::function<bool()>& condition, int limit);
 
   // The last frame run; 0 before the first.
@@ -112,21 +117,31 @@ class Replay {
   int currentPlatform() const;
 
   // The game's state as text, one line per object, reals with 4 decimals:
-  // screen and style, camera, runner, run, bar, store, panels, platforms.
+  // screen and style, camera, runner, run, bar, store, panels, platforms,
+  // where both random generators stand, the pending timed actions and
+  // running timers, and every tween in flight.
   std::string stateText() const;
   // A 64-bit FNV-1a hash of stateText().
   uint64_t digest() const;
+  // The hash of the state after every frame run so far, each frame's
+  // stateText() folded into the last frame's value.
+  uint64_t rollingDigest() const { return rolling_; }
+  // rollingDigest() after each whole second (every 60th frame).
+  const std::vector<uint64_t>& checkpoints() const { return checkpoints_; }
 
  private:
-  void deliver(const SDL_Event& event);
+  class Events;
   void schedule(int frame, const SDL_Event& event);
 
   ReplayOptions options_;
   std::shared_ptr<Main> app_;
   std::map<int, std::vector<SDL_Event>> timeline_;
-  plinth::sdl::EventHold hold_;
+  std::unique_ptr<Events> events_;
+  plinth::FrameLoop loop_;
   int frame_ = 0;
   int32_t clock_ = 0;
+  uint64_t rolling_ = 0;
+  std::vector<uint64_t> checkpoints_;
 };
 
 }  // namespace testing_support

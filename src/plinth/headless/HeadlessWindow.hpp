@@ -1,6 +1,8 @@
 #pragma once
 // The window of runs without a display: the stage exists, nothing is shown,
-// and nothing drives frames but the caller (stage().enterFrame()).
+// and nothing drives frames but the caller (stage().enterFrame(), or its own
+// loop of the kit's loop turns), unless tests set a frame limit: the loop then
+// runs that many turns back to back, with no events and no pacing.
 #include "plinth/platform/Window.hpp"
 
 namespace plinth::headless {
@@ -13,7 +15,7 @@ class HeadlessWindow : public platform::Window {
   int width() const override { return width_; }
   int height() const override { return height_; }
   void attach(const std::shared_ptr<display::Stage>&) override {}
-  void run() override {}
+  void run() override;
 
  private:
   int width_;

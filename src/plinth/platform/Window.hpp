@@ -28,8 +28,8 @@ class Window {
 using WindowFactory = std::function<std::unique_ptr<Window>(const Lib::WindowRequest& request)>;
 
 // The headless backend's window (defined in headless/): shows nothing, has
-// the size asked for, and its loop returns at once; tests drive the stage's
-// frames by hand.
+// the size asked for, and its loop returns at once (after the frame limit's
+// loop turns, when tests set one); tests drive the stage's frames by hand.
 std::unique_ptr<Window> openHeadlessWindow(const Lib::WindowRequest& request);
 
 }  // namespace plinth::platform

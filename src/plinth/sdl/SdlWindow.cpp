@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <string>
 
+#include "plinth/FrameLoop.hpp"
 #include "plinth/FramePacer.hpp"
 #include "plinth/LibState.hpp"
-#include "plinth/media/SoundChannel.hpp"
-#include "plinth/net/URLLoader.hpp"
-#include "plinth/sdl/EventHold.hpp"
 #include "plinth/sdl/SdlInput.hpp"
 #include "plinth/sdl/ShownSize.hpp"
 #include "plinth/sdl/StageRenderer.hpp"
@@ -150,25 +148,20 @@ void SdlWindow::applyDisplayState(display::StageDisplayState state) {
 void SdlWindow::run() {
   LibState& state = LibState::get();
   FramePacer pacer;
-  int frames = 0;
-  SDL_Event event;
-  auto deliver = [this](const SDL_Event& e) {
-    if (hold_.admit(e)) handleEvent(e);
-  };
-  while (!state.quitRequested) {
-    for (const SDL_Event& held : hold_.takeHeld()) {
-      if (state.quitRequested) break;
-      deliver(held);
-    }
-    while (!state.quitRequested && SDL_PollEvent(&event)) deliver(event);
-    auto stage = stage_.lock();
-    if (state.quitRequested || !stage) break;
-    Lib::guard([] { media::SoundChannel::dispatchCompletions(); });
-    Lib::guard([] { net::URLLoader::dispatchCompletions(); });
-    pacer.setFrameRate(stage->frameRate());
-    if (utils::Timer::anyRunning()) Lib::guard([] { utils::Timer::tickAll(Lib::getTimer()); });
+  FramePacer::Nanos wait = 0;
+  auto frameDue = [&](display::Stage& stage) {
+    pacer.setFrameRate(stage.frameRate());
     FramePacer::Nanos now = clockNow();
-    if (FramePacer::Nanos wait = pacer.waitBefore(now); wait > 0) {
+    wait = pacer.waitBefore(now);
+    if (wait > 0) return false;
+    pacer.frameStarted(now);
+    return true;
+  };
+  int frames = 0;
+  for (;;) {
+    FrameLoop::Turn turn = loop_.turn(events_, frameDue);
+    if (turn == FrameLoop::Turn::Stopped) break;
+    if (turn == FrameLoop::Turn::Waiting) {
       // Rounded up: waking early would only cost another turn. Running timers
       // need a turn at least every millisecond of their shortest period.
       Uint32 ms = static_cast<Uint32>((wait + 999999) / 1000000);
@@ -176,45 +169,20 @@ void SdlWindow::run() {
       SDL_Delay(ms);
       continue;
     }
-    pacer.frameStarted(now);
-    Lib::guard([&] { stage->enterFrame(); });
-    hold_.frameStarted();
-    present(*stage);
+    if (auto stage = stage_.lock()) present(*stage);
     ++frames;
     if (state.frameLimit > 0 && frames >= state.frameLimit) break;
   }
 }
 
-void SdlWindow::handleEvent(const SDL_Event& event) {
-  LibState& state = LibState::get();
-  auto stage = stage_.lock();
-  switch (event.type) {
-    case SDL_QUIT:
-      state.quitRequested = true;
-      break;
-    case SDL_WINDOWEVENT:
-      if (event.window.windowID != SDL_GetWindowID(window_)) break;
-      // Whatever the event says (a size SDL only assumed, for one), the stage
-      // takes the size the renderer draws to.
-      if (stage) followDrawnSize(*stage);
-      switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          state.quitRequested = true;
-          break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          if (stage) setFocused(*stage, true);
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (stage) setFocused(*stage, false);
-          break;
-        default:
-          break;
-      }
-      break;
-    default:
-      if (stage) SdlInput::handleEvent(event, *stage, window_);
-      break;
-  }
+void SdlWindow::handleEvent(const SDL_Event& event) { events_.deliver(event); }
+
+bool SdlWindow::handleWindowEvent(const SDL_Event& event, display::Stage* stage) {
+  if (event.window.windowID != SDL_GetWindowID(window_)) return false;
+  // Whatever the event says (a size SDL only assumed, for one), the stage
+  // takes the size the renderer draws to.
+  if (stage) followDrawnSize(*stage);
+  return true;
 }
 
 void SdlWindow::followDrawnSize(display::Stage& stage) {
@@ -227,13 +195,6 @@ void SdlWindow::followDrawnSize(display::Stage& stage) {
   }
   if (w == stage.stageWidth() && h == stage.stageHeight()) return;
   Lib::guard([&] { stage.resizeTo(w, h); });
-}
-
-void SdlWindow::setFocused(display::Stage& stage, bool focused) {
-  // Window systems may repeat a focus change; the stage hears each change once.
-  if (focused_ == static_cast<int>(focused)) return;
-  focused_ = focused;
-  Lib::guard([&] { stage.setFocused(focused); });
 }
 
 void SdlWindow::present(const display::Stage& stage) {

@@ -3,9 +3,10 @@
 // SDL events into stage events, paces frames and presents them. One at a time.
 #include <memory>
 
+#include "plinth/FrameLoop.hpp"
 #include "plinth/Lib.hpp"
 #include "plinth/platform/Window.hpp"
-#include "plinth/sdl/EventHold.hpp"
+#include "plinth/sdl/SdlEvents.hpp"
 
 namespace plinth::sdl {
 
@@ -34,12 +35,16 @@ class SdlWindow : public platform::Window {
 
   // Links the stage: its display state switches full screen from now on.
   void attach(const std::shared_ptr<display::Stage>& stage) override;
-  // The event loop: events, one frame when the pacer allows, present. Ends on
-  // a quit event or a window close, on Lib::exit, when the stage is gone, or
-  // after the frame limit tests may set.
+  // The event loop: the kit's loop turns, paced, each frame presented. Ends
+  // on a quit event or a window close, on Lib::exit, when the stage is gone,
+  // or after the frame limit tests may set.
   void run() override;
-  // Turns one SDL event into stage state and events.
+  // Turns one SDL event into stage state and events, as the loop does but
+  // without the hold.
   void handleEvent(const SDL_Event& event);
+  // The window's part of a window event: false when the event is another
+  // window's; otherwise the stage (when there is one) follows the size drawn.
+  bool handleWindowEvent(const SDL_Event& event, display::Stage* stage);
   // Draws the stage and shows it.
   void present(const display::Stage& stage);
 
@@ -48,14 +53,13 @@ class SdlWindow : public platform::Window {
   // Resizes the stage to the size drawn and seen (the renderer's output size,
   // within the window system's own size of the window) when they differ.
   void followDrawnSize(display::Stage& stage);
-  void setFocused(display::Stage& stage, bool focused);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<StageRenderer> stageRenderer_;
   std::weak_ptr<display::Stage> stage_;
-  EventHold hold_;
-  int focused_ = -1;  // the last state reported to the stage; -1 before the first
+  SdlEvents events_{this};
+  FrameLoop loop_;
 };
 
 }  // namespace plinth::sdl

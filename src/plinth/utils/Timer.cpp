@@ -27,6 +27,13 @@ void Timer::stop() { running_ = false; }
 
 bool Timer::anyRunning() { return !runningTimers().empty(); }
 
+std::vector<std::shared_ptr<Timer>> Timer::startedTimers() {
+  std::vector<std::shared_ptr<Timer>> out;
+  for (auto& weak : runningTimers())
+    if (auto t = weak.lock(); t && t->running_) out.push_back(t);
+  return out;
+}
+
 void Timer::tickAll(int32_t nowMs) {
   auto timers = runningTimers();  // a tick may start or stop timers
   for (auto& weak : timers) {

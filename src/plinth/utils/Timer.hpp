@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace plinth::utils {
 
@@ -18,10 +19,14 @@ class Timer : public std::enable_shared_from_this<Timer> {
   void stop();
   bool running() const { return running_; }
   int period() const { return periodMs_; }
+  // The clock's time of the last tick (or of the start).
+  int32_t lastTick() const { return last_; }
 
   // Runs every started timer whose period has passed since its last tick.
   static void tickAll(int32_t nowMs);
   static bool anyRunning();
+  // The started timers, in the order they started.
+  static std::vector<std::shared_ptr<Timer>> startedTimers();
 
  private:
   int periodMs_;
