@@ -3,6 +3,7 @@
 #include "plinth/Lib.hpp"
 #include "plinth/LibState.hpp"
 #include "plinth/media/SoundChannel.hpp"
+#include "plinth/net/SharedObject.hpp"
 #include "plinth/net/URLLoader.hpp"
 #include "plinth/utils/Timer.hpp"
 
@@ -21,6 +22,8 @@ FrameLoop::Turn FrameLoop::turn(EventSource& events, const std::function<bool(di
   if (state.quitRequested || !stage) return Turn::Stopped;
   Lib::guard([] { media::SoundChannel::dispatchCompletions(); });
   Lib::guard([] { net::URLLoader::dispatchCompletions(); });
+  // What the store's writer has to say is traced here, on the main thread.
+  Lib::guard([] { net::SharedObject::deliverReports(); });
   if (utils::Timer::anyRunning()) Lib::guard([] { utils::Timer::tickAll(Lib::getTimer()); });
   if (!frameDue(*stage)) return Turn::Waiting;
   Lib::guard([&] { stage->enterFrame(); });

@@ -280,4 +280,22 @@ TEST_F(StoreSavesTest, AnotherProcessHoldingTheLockNeverHoldsUpAFrame) {
   disk->with([](FakeFileSystem& d) { EXPECT_EQ(d.replaces, 1); });
 }
 
+// The writer's word of a failed save reaches the trace at the next turn of
+// the loop, with no save or quit to carry it.
+TEST_F(StoreSavesTest, AFailedSaveIsTracedAtTheNextTurnOfTheLoop) {
+  restart("{}");
+  disk->with([](FakeFileSystem& d) { d.replaceError = "No space left on device"; });
+  auto so = open();
+  so->data->fields["best"] = "7";
+  ASSERT_EQ(so->flush(), SharedObject::FlushStatus::PENDING);
+  // Until the writer has made its attempt; then the word waits for the loop.
+  for (int i = 0; i < 10000 && so->lastError().empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_FALSE(so->lastError().empty());
+  EXPECT_TRUE(traces.empty());
+  plinth::Lib::setFrameLimit(1);
+  plinth::Lib::createHeadless([] {}, 200, 100, 60, 0xFFFFFF);
+  EXPECT_TRUE(traced("not saved: No space left on device"));
+}
+
 }  // namespace
