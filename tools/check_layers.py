@@ -48,6 +48,7 @@ PLATFORM_USERS = (
     "tests/support/Replay.hpp",
     "tests/plinth/LibTest.cpp",
     "tests/plinth/SdlAudioDeviceTest.cpp",
+    "tests/plinth/SdlDesktopTest.cpp",
     "tests/plinth/SdlInputTest.cpp",
     "tests/plinth/StageRendererTest.cpp",
     "tests/plinth/StageRendererShortcutTest.cpp",
