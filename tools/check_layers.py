@@ -8,9 +8,10 @@ The rules, over every C++ file under src/, tests/ and bench/:
      those of the layers below it (LAYERS, lowest first). tests/<layer> may
      include what that layer may, plus tests/support; the support folder and
      the benchmarks may include every layer.
-  2. A platform library header (PLATFORM_HEADERS) is included only in Plinth's
-     backend folders (BACKEND_DIRS), the shell's entry, the test programs'
-     entries and the tests that drive a backend with platform calls.
+  2. A platform library header or a POSIX file header (PLATFORM_HEADERS) is
+     included only in Plinth's backend folders (BACKEND_DIRS), the shell's
+     entry, the test programs' entries and the tests that drive a backend with
+     platform calls or work on real files and processes.
   3. A backend's own headers are included only by the backends, the shell's
      entry, tests and benchmarks: the model never reaches into a backend.
 
@@ -34,6 +35,7 @@ BACKEND_DIRS = (
     "src/plinth/cairo/",  # vector drawing into bitmaps and shape textures
     "src/plinth/curl/",  # URL transfers
     "src/plinth/headless/",  # the window of runs without a display
+    "src/plinth/posix/",  # files: atomic replace, locks
 )
 
 # The shell's entry, which may pick and start a backend.
@@ -41,25 +43,38 @@ SHELL_ENTRY = ("src/shell/main.cpp", "src/shell/ApplicationMain.cpp")
 
 # Outside src/: the test programs' own entries, the tests that drive a backend
 # with platform events or read its renderer back (the game's replay harness
-# among them), and the benchmarks (which measure the engine against code
+# among them), the tests that work on real files and processes (the store's:
+# files made unreadable, processes killed mid-save, a second instance) and the
+# fake file system, and the benchmarks (which measure the engine against code
 # written on the platform directly).
 PLATFORM_USERS = (
     "tests/support/hook/",
     "tests/support/Replay.hpp",
+    "tests/support/NoFilePrivileges.hpp",
+    "tests/support/FakeFileSystem.hpp",
     "tests/plinth/LibTest.cpp",
     "tests/plinth/SdlAudioDeviceTest.cpp",
+    "tests/plinth/SdlDesktopTest.cpp",
     "tests/plinth/SdlInputTest.cpp",
     "tests/plinth/StageRendererTest.cpp",
     "tests/plinth/StageRendererShortcutTest.cpp",
+    "tests/plinth/SharedObjectTest.cpp",
+    "tests/plinth/SharedObjectKillTest.cpp",
+    "tests/plinth/URLLoaderTest.cpp",
     "tests/corvel/InputSdlTest.cpp",
+    "tests/engine/KDataTest.cpp",
+    "tests/game/ScoreHubTest.cpp",
+    "tests/shell/StartupTest.cpp",
     "bench/",
 )
 
-# Headers of the platform libraries, matched against the included name.
+# Headers of the platform libraries, and the POSIX file and process calls,
+# matched against the included name.
 PLATFORM_HEADERS = re.compile(
     r"^(SDL2?/|SDL[_.\w]*\.h$|cairo|curl/|X11/|GL/|GLES\d*/|EGL/|vulkan/|"
     r"alsa/|pulse/|ft2build\.h$|freetype/|png\.h$|jpeglib\.h$|ogg/|vorbis/|"
-    r"mpg123\.h$|AL/|wayland-)"
+    r"mpg123\.h$|AL/|wayland-|"
+    r"fcntl\.h$|sys/file\.h$|unistd\.h$|sys/stat\.h$)"
 )
 
 SOURCE_SUFFIXES = {".cpp", ".cc", ".cxx", ".hpp", ".h", ".hh", ".inl", ".ipp"}

@@ -90,6 +90,16 @@ class CheckLayersTest(unittest.TestCase):
             with self.subTest(rel=rel):
                 self.assertFlags({rel: f"#include {header}\n"}, f"{rel}:1", [header, "backend"])
 
+    def test_posix_file_and_process_headers_are_platform_headers(self):
+        for header in ("<fcntl.h>", "<sys/file.h>", "<unistd.h>", "<sys/stat.h>"):
+            with self.subTest(header=header):
+                text = f"#include <cstdio>\n#include {header}\n"
+                self.assertFlags({"src/plinth/net/Store.cpp": text}, "src/plinth/net/Store.cpp:2", [header, "backend"])
+                self.assertFlags({"src/rt/Random.cpp": text}, "src/rt/Random.cpp:2", [header, "backend"])
+                self.assertEqual(self.findings({"src/plinth/sdl/Files.cpp": text,
+                                                "tests/plinth/WindowTest.cpp": text}), [])
+        self.assertEqual(self.findings({"src/rt/Random.cpp": "#include <sys/types.h>\n#include <stat.h>\n"}), [])
+
     def test_the_model_reaches_no_backend_header(self):
         self.assertFlags({"src/plinth/display/Stage.hpp": '#include "plinth/sdl/Window.hpp"\n'},
                          "src/plinth/display/Stage.hpp:1", ["plinth/sdl/Window.hpp", "backend header"])

@@ -1,9 +1,9 @@
 #include "rt/StdRandom.hpp"
 
-#include <sys/time.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdlib>
+#include <exception>
+#include <random>
 
 namespace rt {
 
@@ -13,11 +13,16 @@ uint64_t drawn = 0;
 }  // namespace
 
 void StdRandom::seedFromClock() {
-  timeval tv{};
-  gettimeofday(&tv, nullptr);
-  uint32_t pid = static_cast<uint32_t>(getpid());
-  uint32_t s = static_cast<uint32_t>(tv.tv_sec) * 1000000u + static_cast<uint32_t>(tv.tv_usec);
-  seed(s ^ (pid | (pid << 16)));
+  // The clock alone repeats for processes started in the same tick; the
+  // system's random source, where there is one, tells them apart.
+  auto ticks = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  auto s = static_cast<uint32_t>(ticks ^ (ticks >> 32));
+  try {
+    s ^= static_cast<uint32_t>(std::random_device()());
+  } catch (const std::exception&) {
+    // No random source: the clock alone.
+  }
+  seed(s);
 }
 
 void StdRandom::seed(uint32_t s) {

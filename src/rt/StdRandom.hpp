@@ -7,7 +7,8 @@ namespace rt {
 
 class StdRandom {
  public:
-  // Seeds from the time of day and the process id, then discards one draw of rand().
+  // Seeds from the clock mixed with the system's random source, then discards
+  // one draw of rand().
   static void seedFromClock();
   // Seeds with a known value (tests), then discards one draw of rand() as start-up does.
   static void seed(uint32_t seed);

@@ -143,6 +143,11 @@ TEST_F(PlatformTest, TheProgramFolderIsTheDesktops) {
   EXPECT_EQ(plinth::system::System::programFolder(), "/opt/brimvex/");
 }
 
+TEST_F(PlatformTest, MemoryIsTheDesktopsFigure) {
+  desktop->memory = 123456789;
+  EXPECT_EQ(plinth::system::System::get_totalMemory(), 123456789);
+}
+
 TEST_F(PlatformTest, PicturesDecodeThroughThePlatformsCodec) {
   auto codec = std::make_shared<FakeImageCodec>();
   ScopedPlatform withCodec([&](plinth::platform::Platform& p) { p.images = codec; });

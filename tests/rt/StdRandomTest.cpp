@@ -18,3 +18,11 @@ TEST(StdRandom, ComposesThreeDrawsOfRand) {
     ASSERT_LT(v, 1.0);
   }
 }
+
+// Each seeding from the clock starts a fresh sequence, even two in a row.
+TEST(StdRandom, SeedingsFromTheClockDiffer) {
+  rt::StdRandom::seedFromClock();
+  double first = rt::StdRandom::next();
+  rt::StdRandom::seedFromClock();
+  EXPECT_NE(rt::StdRandom::next(), first);
+}

@@ -41,6 +41,7 @@ class FakeDesktop : public plinth::platform::Desktop {
   std::filesystem::path program;
   std::optional<double> dpi;
   bool opens = true;
+  double memory = 0;
   std::vector<std::pair<std::string, std::string>> preferenceAsks;  // org, app
   std::vector<std::string> opened;
 
@@ -54,6 +55,7 @@ class FakeDesktop : public plinth::platform::Desktop {
     opened.push_back(url);
     return opens;
   }
+  double memoryInUse() override { return memory; }
 };
 
 // Decodes every input to the image it holds (none: nothing decodes).

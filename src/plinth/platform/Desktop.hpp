@@ -1,6 +1,6 @@
 #pragma once
 // What the kit asks of the system it runs on besides drawing and sound: its
-// folders, the screen's density and the browser.
+// folders, the screen's density, the browser and the process's memory.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +21,9 @@ class Desktop {
   // Hands a web address to the system's browser without a shell; false when
   // the opener reports a failure.
   virtual bool openURL(const std::string& url) = 0;
+  // Bytes of memory the process holds (its resident set); 0 when the system
+  // does not tell.
+  virtual double memoryInUse() = 0;
 };
 
 }  // namespace plinth::platform

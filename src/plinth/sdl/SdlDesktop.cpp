@@ -1,8 +1,15 @@
 #include "plinth/sdl/SdlDesktop.hpp"
 
 #include <SDL.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "plinth/sdl/SdlWindow.hpp"
 
@@ -16,10 +23,43 @@ std::filesystem::path takeSdlPath(char* path) {
   SDL_free(path);
   return result;
 }
+
+bool isAbsolute(const char* path) { return path && path[0] == '/'; }
+
+// The home folder of the user running the program, from the password entry.
+std::string passwordHome() {
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return {};
+  return isAbsolute(found->pw_dir) ? found->pw_dir : std::string();
+}
 }  // namespace
 
+std::string SdlDesktop::dataHome() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (isAbsolute(xdg)) return xdg;
+  const char* home = std::getenv("HOME");
+  std::string base = isAbsolute(home) ? std::string(home) : passwordHome();
+  if (base.empty()) return {};
+  return base + (base.back() == '/' ? "" : "/") + ".local/share";
+}
+
 std::filesystem::path SdlDesktop::preferenceFolder(const std::string& org, const std::string& app) {
-  return takeSdlPath(SDL_GetPrefPath(org.c_str(), app.c_str()));
+  // SDL_GetPrefPath takes XDG_DATA_HOME as it is, even empty or relative; the
+  // same folder is built here from a base that keeps the base-directory rules
+  // (existing stores sit there): "<base>/<org>/<app>/", each level made 0700.
+  std::string path = dataHome();
+  if (path.empty()) return {};
+  if (path.back() != '/') path += '/';
+  if (!org.empty()) path += org + "/";
+  path += app + "/";
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    std::string level = path.substr(0, slash);
+    if (mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  }
+  return path;
 }
 
 std::filesystem::path SdlDesktop::programFolder() { return takeSdlPath(SDL_GetBasePath()); }
@@ -34,5 +74,16 @@ std::optional<double> SdlDesktop::screenDPI() {
 }
 
 bool SdlDesktop::openURL(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
+double SdlDesktop::memoryInUse() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long total = 0, resident = 0;
+  int read = std::fscanf(f, "%ld %ld", &total, &resident);
+  std::fclose(f);
+  long page = sysconf(_SC_PAGESIZE);
+  if (read != 2 || resident < 0 || page <= 0) return 0;
+  return static_cast<double>(resident) * static_cast<double>(page);
+}
 
 }  // namespace plinth::sdl
