@@ -20,6 +20,7 @@
 #include "plinth/sdl/SdlWindow.hpp"
 #include "plinth/sdl/ShownSize.hpp"
 #include "rt/Error.hpp"
+#include "support/ScopedEnv.hpp"
 
 using plinth::Lib;
 using plinth::display::LoaderInfo;
@@ -256,24 +257,7 @@ class BareXServer {
   std::string display_;
 };
 
-// Sets an environment variable for the object's life.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing_support::ScopedEnv;
 
 // Without a window manager, SDL takes a full-screen switch as done and reports
 // the screen's size for the window and the renderer while the X window keeps
