@@ -27,7 +27,8 @@ constexpr const char* kName = "Corvel/bench";
 // A data folder of the benchmark's own, so that no real store is touched.
 void useOwnDataFolder() {
   static const bool done = [] {
-    std::string folder = (fs::temp_directory_path() / ("brimvex-bench-" + std::to_string(::getpid()))).string();
+    std::string folder =
+        (fs::temp_directory_path() / ("brimvex-bench-" + std::to_string(::getpid()))).string();
     ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
     return true;
   }();
@@ -88,7 +89,8 @@ void BaselineSave(benchmark::State& state) {
     json["Brimvex-key-0"] = std::to_string(++n);
     std::string bytes = json.dump(1, '\t') + "\n";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0)
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::fsync(fd) != 0)
       state.SkipWithError("cannot write");
     ::close(fd);
     std::rename(temp.c_str(), file.c_str());
