@@ -214,8 +214,8 @@ TEST_F(ScoreHubTest, TwoInstancesKeepTheHigherBestAndEveryRun) {
   restart();
   EXPECT_EQ(best(), "1046");
   EXPECT_EQ(runs(), "4");
-  // A reset in one instance holds; a later best of the other counts again.
-  ScoreHub::gameID = "Brimvex";
+  // A reset made by an instance holds.
+  ScoreHub hub("Brimvex");
   ScoreHub::initLocalScoreOnly();
   restart();
   EXPECT_EQ(best(), "0");

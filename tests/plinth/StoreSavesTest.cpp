@@ -298,4 +298,32 @@ TEST_F(StoreSavesTest, AFailedSaveIsTracedAtTheNextTurnOfTheLoop) {
   EXPECT_TRUE(traced("not saved: No space left on device"));
 }
 
+// When the window's loop ends, the program waits for the saves handed over,
+// for a while, and says which it could not make.
+TEST_F(StoreSavesTest, TheProgramEndsOnceItsSavesAreMadeOrSaysWhichAreNot) {
+  std::vector<std::string> log;
+  testing_support::ScopedPlatform window([&log](plinth::platform::Platform& p) {
+    p.windows = [&log](const plinth::Lib::WindowRequest& request) {
+      return std::make_unique<testing_support::FakeWindow>(request.width, request.height, log);
+    };
+  });
+  for (bool lockedElsewhere : {false, true}) {
+    restart("{}");
+    disk->with([&](FakeFileSystem& d) { d.lockedElsewhere = lockedElsewhere; });
+    plinth::Lib::create(
+        [] {
+          auto so = open();
+          so->data->fields["best"] = "7";
+          so->flush();
+        },
+        200, 100, 60, 0xFFFFFF, 0, "saves");
+    if (lockedElsewhere) {
+      EXPECT_TRUE(traced("Not saved before quitting: " + file.string()));
+      EXPECT_EQ(disk->bytesOf(file), "{}");
+    } else {
+      EXPECT_EQ(disk->bytesOf(file), stored({{"best", "7"}}));
+    }
+  }
+}
+
 }  // namespace
