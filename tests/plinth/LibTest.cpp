@@ -11,15 +11,23 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "plinth/Lib.hpp"
 #include "plinth/display/LoaderInfo.hpp"
+#include "plinth/display/Sprite.hpp"
+#include "plinth/display/Stage.hpp"
 #include "plinth/sdl/SdlWindow.hpp"
-#include "plinth/sdl/ShownSize.hpp"
 #include "rt/Error.hpp"
+#if defined(BRIMVEX_X11) && defined(SDL_VIDEO_DRIVER_X11)
+// Last: the X11 headers define macros (None, Status, Bool); this file is
+// kept out of unity units for them.
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
+#endif
 
 using plinth::Lib;
 using plinth::display::LoaderInfo;
@@ -261,7 +269,11 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const std::string& value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
+    // An empty value unsets the variable.
+    if (value.empty())
+      unsetenv(name);
+    else
+      setenv(name, value.c_str(), 1);
   }
   ~ScopedEnv() {
     if (old_)
@@ -275,40 +287,168 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-// Without a window manager, SDL takes a full-screen switch as done and reports
-// the screen's size for the window and the renderer while the X window keeps
-// its size: the stage keeps the size that is seen.
-TEST_F(LibTest, FullScreenThatTheWindowSystemIgnoresLeavesTheStageTheShownSize) {
-  BareXServer server;
-  if (server.display().empty()) GTEST_SKIP() << "no Xvfb on this machine";
-  ScopedEnv display("DISPLAY", server.display());
-  ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-  int sdlWidth = 0, shownWidth = 0, stageWidth = 0, stageHeight = 0;
-#if defined(__SANITIZE_ADDRESS__)
-  // The X client library keeps a little memory for good once it has talked
-  // to a server.
-  __lsan::ScopedDisabler xlibKeepsSomeMemory;
-#endif
-  Lib::setFrameLimit(20);
-  Lib::create(
-      [&] {
-        onFrames([&](int n) {
-          SDL_Window* w = SdlWindow::current()->window();
-          if (n == 2) Lib::stage()->setDisplayState(StageDisplayState::FULL_SCREEN);
-          if (n == 18) {
-            SDL_GetWindowSize(w, &sdlWidth, nullptr);
-            shownWidth = plinth::sdl::shownWindowSize(w).value_or(plinth::sdl::WindowSize{}).width;
-            stageWidth = Lib::stage()->stageWidth();
-            stageHeight = Lib::stage()->stageHeight();
-          }
-        });
-      },
-      1200, 700, 60, 0xFFFFFF, Lib::RESIZABLE);
-  EXPECT_EQ(sdlWidth, 1280);  // what SDL believes
-  EXPECT_EQ(shownWidth, 1200);
-  EXPECT_EQ(stageWidth, 1200);
-  EXPECT_EQ(stageHeight, 700);
+#if defined(BRIMVEX_X11) && defined(SDL_VIDEO_DRIVER_X11)
+// A renderer as SDL_RENDER_DRIVER names it; empty for the one SDL picks.
+struct RendererCase {
+  std::string driver;
+};
+
+void PrintTo(const RendererCase& c, std::ostream* os) { *os << (c.driver.empty() ? "SDL's pick" : c.driver); }
+
+std::vector<RendererCase> renderersToTry() {
+  std::vector<RendererCase> cases{{""}};
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name) cases.push_back({info.name});
+  }
+  return cases;
 }
+
+// The full-screen switches on an X server with no window manager (or one the
+// test plays), 1280 x 800, read back from the X server: what is shown, not
+// what the renderer believes it drew.
+struct BareServerFullScreenTest : LibTest, ::testing::WithParamInterface<RendererCase> {
+  static constexpr uint32_t kFill = 0x336699;  // the stage's picture; the clear colour is white
+
+  // A picture that fills the stage, redrawn at each resize.
+  static void fillTheStage() {
+    auto sprite = std::make_shared<plinth::display::Sprite>();
+    Lib::stage()->addChild(sprite);
+    auto draw = [sprite] {
+      sprite->graphics->clear();
+      sprite->graphics->beginFill(kFill);
+      sprite->graphics->drawRect(0, 0, Lib::stage()->stageWidth(), Lib::stage()->stageHeight());
+    };
+    draw();
+    Lib::stage()->addEventListener(Event::RESIZE, [draw](Event&) { draw(); });
+  }
+
+  static SDL_SysWMinfo x11() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_GetWindowWMInfo(SdlWindow::current()->window(), &info);
+    return info;
+  }
+
+  // The X window's size and its four corner pixels as the X server has them
+  // ("1280x800 336699 336699 336699 336699"): the picture fills the window
+  // when every corner is the stage's.
+  static std::string shown() {
+    SDL_SysWMinfo info = x11();
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) return "no window";
+    XImage* image =
+        XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!image) return "no image";
+    std::string text = std::to_string(a.width) + "x" + std::to_string(a.height);
+    for (auto [x, y] : {std::pair{1, 1}, {a.width - 2, 1}, {1, a.height - 2}, {a.width - 2, a.height - 2}}) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%06lx", XGetPixel(image, x, y) & 0xFFFFFF);
+      text += std::string(" ") + hex;
+    }
+    XDestroyImage(image);
+    return text;
+  }
+
+  static std::string filled(const char* size) { return std::string(size) + " 336699 336699 336699 336699"; }
+
+  std::optional<BareXServer> server;
+  std::optional<ScopedEnv> display, video, renderer;
+
+  void SetUp() override {
+    server.emplace();
+    if (server->display().empty()) GTEST_SKIP() << "no Xvfb on this machine";
+    display.emplace("DISPLAY", server->display());
+    video.emplace("SDL_VIDEODRIVER", "x11");
+    renderer.emplace("SDL_RENDER_DRIVER", GetParam().driver);
+  }
+
+  // Runs the game-like window (1200 x 700, resizable, white) until Lib::exit,
+  // calling `onFrame(n)` on frame n; returns the renderer's name.
+  static std::string run(std::function<void(int)> onFrame) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The X client library keeps a little memory for good once it has talked
+    // to a server.
+    __lsan::ScopedDisabler xlibKeepsSomeMemory;
+#endif
+    std::string name;
+    Lib::setFrameLimit(200);
+    Lib::create(
+        [&] {
+          SDL_RendererInfo info{};
+          SDL_GetRendererInfo(SdlWindow::current()->renderer(), &info);
+          name = info.name ? info.name : "";
+          fillTheStage();
+          onFrames(onFrame);
+        },
+        1200, 700, 60, 0xFFFFFF, Lib::RESIZABLE);
+    return name;
+  }
+};
+
+// Without a window manager nobody grants SDL's full-screen request: the kit
+// gives the window the screen itself, and its place back, so that the size
+// SDL draws to is the one shown.
+TEST_P(BareServerFullScreenTest, FullScreenWithoutAWindowManagerFillsTheScreenAndTogglesBack) {
+  std::vector<std::string> seen;
+  std::string name = run([&](int n) {
+    if (n == 2) Lib::stage()->setDisplayState(StageDisplayState::FULL_SCREEN);
+    if (n == 8) {
+      seen.push_back(shown());
+      Lib::stage()->setDisplayState(StageDisplayState::NORMAL);
+    }
+    if (n == 14) {
+      seen.push_back(shown());
+      Lib::exit();
+    }
+  });
+  if (name.empty()) GTEST_SKIP() << "no renderer";
+  EXPECT_EQ(seen, (std::vector<std::string>{filled("1280x800"), filled("1200x700")})) << "renderer " << name;
+}
+
+// With a window manager the switch is granted a while later: until then the
+// old picture stays, and the first picture shown at the new size is drawn at
+// it. The test plays the manager: it announces one, grants the switch on
+// frame 6 and the return on frame 12.
+TEST_P(BareServerFullScreenTest, AFullScreenSwitchGrantedLateIsDrawnAtTheNewSizeFromItsFirstPicture) {
+  std::vector<std::string> seen;
+  std::string name = run([&](int n) {
+    SDL_SysWMinfo info = x11();
+    Display* x = info.info.x11.display;
+    if (n == 1) {
+      Window root = DefaultRootWindow(x);
+      XChangeProperty(x, root, XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
+                      PropModeReplace, reinterpret_cast<unsigned char*>(&root), 1);
+    }
+    if (n == 2) Lib::stage()->setDisplayState(StageDisplayState::FULL_SCREEN);
+    if (n == 6) {
+      seen.push_back(shown());
+      XMoveResizeWindow(x, info.info.x11.window, 0, 0, 1280, 800);
+      XSync(x, False);
+    }
+    if (n == 7) {
+      seen.push_back(shown());
+      Lib::stage()->setDisplayState(StageDisplayState::NORMAL);
+    }
+    if (n == 12) {
+      XMoveResizeWindow(x, info.info.x11.window, 40, 50, 1200, 700);
+      XSync(x, False);
+    }
+    if (n == 16) {
+      seen.push_back(shown());
+      Lib::exit();
+    }
+  });
+  if (name.empty()) GTEST_SKIP() << "no renderer";
+  EXPECT_EQ(seen, (std::vector<std::string>{filled("1200x700"), filled("1280x800"), filled("1200x700")}))
+      << "renderer " << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, BareServerFullScreenTest, ::testing::ValuesIn(renderersToTry()),
+                         [](const ::testing::TestParamInfo<RendererCase>& info) {
+                           return info.param.driver.empty() ? std::string("SdlsPick") : info.param.driver;
+                         });
+#endif
 
 TEST_F(LibTest, DisplayStateSwitchesFullScreen) {
   Uint32 full = 0, windowed = 0;

@@ -105,6 +105,7 @@ SdlWindow::SdlWindow(const Lib::WindowRequest& request) {
     rt::fail(message);
   }
   stageRenderer_ = std::make_unique<StageRenderer>(renderer_);
+  windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width, request.height};
   SdlInput::open();
   currentWindow() = this;
 }
@@ -143,8 +144,33 @@ void SdlWindow::attach(const std::shared_ptr<display::Stage>& stage) {
 }
 
 void SdlWindow::applyDisplayState(display::StageDisplayState state) {
-  Uint32 mode = state == display::StageDisplayState::NORMAL ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window_, mode);
+  const bool full = state != display::StageDisplayState::NORMAL;
+  const bool wasFull = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+  if (full == wasFull) return;
+  // Without a window manager nobody carries out SDL's full-screen request:
+  // the window is given the screen, and then its place back, by the kit, so
+  // that SDL's size for it (which the renderer draws to) is the one shown.
+  const bool unmanaged = windowManagerRuns(window_) == false;
+  if (full) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect screen;
+    if (unmanaged && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) == 0) {
+      SDL_SetWindowPosition(window_, screen.x, screen.y);
+      SDL_SetWindowSize(window_, screen.w, screen.h);
+    }
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    if (unmanaged && windowed_.w > 0 && windowed_.h > 0) {
+      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+  }
+  // The frame to come may be drawn before the switch's window events are
+  // handled: it must already know whether the size drawn is shown.
+  int w = 0, h = 0;
+  shownBehind_ = drawnSize(w, h) ? kShownBehindFrames : 0;
 }
 
 void SdlWindow::run() {
@@ -194,10 +220,14 @@ void SdlWindow::handleEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.windowID != SDL_GetWindowID(window_)) break;
-      // Whatever the event says (a size SDL only assumed, for one), the stage
-      // takes the size the renderer draws to.
-      if (stage) followDrawnSize(*stage);
       switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          // Whatever the event says (a size SDL only assumed, for one), the
+          // stage takes the size the renderer draws to. A full-screen switch
+          // comes as these too; no other window event changes that size.
+          if (stage) shownBehind_ = followDrawnSize(*stage) ? kShownBehindFrames : 0;
+          break;
         case SDL_WINDOWEVENT_CLOSE:
           state.quitRequested = true;
           break;
@@ -217,16 +247,25 @@ void SdlWindow::handleEvent(const SDL_Event& event) {
   }
 }
 
-void SdlWindow::followDrawnSize(display::Stage& stage) {
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+bool SdlWindow::drawnSize(int& w, int& h) const {
+  w = h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  bool behind = false;
   // Only the part of the drawing that falls inside the real window is seen.
   if (auto shown = shownWindowSize(window_); shown && shown->width > 0 && shown->height > 0) {
+    behind = shown->width < w || shown->height < h;
     w = std::min(w, shown->width);
     h = std::min(h, shown->height);
   }
-  if (w == stage.stageWidth() && h == stage.stageHeight()) return;
-  Lib::guard([&] { stage.resizeTo(w, h); });
+  return behind;
+}
+
+bool SdlWindow::followDrawnSize(display::Stage& stage) {
+  int w = 0, h = 0;
+  const bool behind = drawnSize(w, h);
+  if (w > 0 && h > 0 && (w != stage.stageWidth() || h != stage.stageHeight()))
+    Lib::guard([&] { stage.resizeTo(w, h); });
+  return behind;
 }
 
 void SdlWindow::setFocused(display::Stage& stage, bool focused) {
@@ -236,7 +275,20 @@ void SdlWindow::setFocused(display::Stage& stage, bool focused) {
   Lib::guard([&] { stage.setFocused(focused); });
 }
 
-void SdlWindow::present(const display::Stage& stage) {
+void SdlWindow::present(display::Stage& stage) {
+  if (shownBehind_ > 0) {
+    // SDL has taken a new size that the window system does not show yet (a
+    // window manager's full-screen switch is on its way): a picture of that
+    // size would not fit the window, and on a GL renderer would be drawn off
+    // it. The old picture stays until the new size is shown, and the first
+    // picture drawn then is of that size; a window system that never shows it
+    // gets pictures again after a while.
+    --shownBehind_;
+    if (!followDrawnSize(stage))
+      shownBehind_ = 0;
+    else if (shownBehind_ > 0)
+      return;
+  }
   stageRenderer_->render(stage);
   SDL_RenderPresent(renderer_);
 }

@@ -40,14 +40,20 @@ class SdlWindow : public platform::Window {
   void run() override;
   // Turns one SDL event into stage state and events.
   void handleEvent(const SDL_Event& event);
-  // Draws the stage and shows it.
-  void present(const display::Stage& stage);
+  // Draws the stage and shows it; while the window system has yet to show a
+  // size SDL took, asks it again and keeps the old picture (at most
+  // kShownBehindFrames times).
+  void present(display::Stage& stage);
 
  private:
   void applyDisplayState(display::StageDisplayState state);
   // Resizes the stage to the size drawn and seen (the renderer's output size,
-  // within the window system's own size of the window) when they differ.
-  void followDrawnSize(display::Stage& stage);
+  // within the window system's own size of the window) when they differ;
+  // true when the window system shows less than the renderer draws to.
+  bool followDrawnSize(display::Stage& stage);
+  // The size drawn and seen into w and h (0 when the renderer cannot say);
+  // true when the window system shows less than the renderer draws to.
+  bool drawnSize(int& w, int& h) const;
   void setFocused(display::Stage& stage, bool focused);
 
   SDL_Window* window_ = nullptr;
@@ -56,6 +62,10 @@ class SdlWindow : public platform::Window {
   std::weak_ptr<display::Stage> stage_;
   EventHold hold_;
   int focused_ = -1;  // the last state reported to the stage; -1 before the first
+  // Presents left to wait for the window system to show SDL's size.
+  static constexpr int kShownBehindFrames = 30;
+  int shownBehind_ = 0;
+  SDL_Rect windowed_{};  // the window's place before full screen
 };
 
 }  // namespace plinth::sdl
