@@ -444,6 +444,49 @@ TEST_P(BareServerFullScreenTest, AFullScreenSwitchGrantedLateIsDrawnAtTheNewSize
       << "renderer " << name;
 }
 
+// The X server is asked what it shows only on the window events that can
+// change the size drawn: each question is a round trip, and moves, the
+// pointer's comings and goings and exposures come by the dozen.
+TEST_F(LibTest, OnlySizeEventsAskTheXServer) {
+  BareXServer server;
+  if (server.display().empty()) GTEST_SKIP() << "no Xvfb on this machine";
+  ScopedEnv display("DISPLAY", server.display());
+  ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+  const std::vector<std::pair<SDL_WindowEventID, bool>> events = {
+      {SDL_WINDOWEVENT_SHOWN, false},       {SDL_WINDOWEVENT_EXPOSED, false},
+      {SDL_WINDOWEVENT_MOVED, false},       {SDL_WINDOWEVENT_ENTER, false},
+      {SDL_WINDOWEVENT_LEAVE, false},       {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+      {SDL_WINDOWEVENT_TAKE_FOCUS, false},  {SDL_WINDOWEVENT_HIT_TEST, false},
+      {SDL_WINDOWEVENT_SIZE_CHANGED, true}, {SDL_WINDOWEVENT_RESIZED, true},
+  };
+  std::vector<std::string> asked;
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan::ScopedDisabler xlibKeepsSomeMemory;
+#endif
+  Lib::create(
+      [&] {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        SDL_GetWindowWMInfo(SdlWindow::current()->window(), &info);
+        for (auto [what, sized] : events) {
+          SDL_Event e{};
+          e.type = SDL_WINDOWEVENT;
+          e.window.windowID = SDL_GetWindowID(SdlWindow::current()->window());
+          e.window.event = what;
+          e.window.data1 = 320;
+          e.window.data2 = 200;
+          // The serial of the next request to the server counts the requests.
+          const unsigned long before = XNextRequest(info.info.x11.display);
+          SdlWindow::current()->handleEvent(e);
+          if ((XNextRequest(info.info.x11.display) != before) != sized)
+            asked.push_back("event " + std::to_string(what) + (sized ? " asked nothing" : " asked"));
+        }
+        Lib::exit();
+      },
+      320, 200);
+  EXPECT_EQ(asked, std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, BareServerFullScreenTest, ::testing::ValuesIn(renderersToTry()),
                          [](const ::testing::TestParamInfo<RendererCase>& info) {
                            return info.param.driver.empty() ? std::string("SdlsPick") : info.param.driver;
