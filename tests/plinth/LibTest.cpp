@@ -406,42 +406,77 @@ TEST_P(BareServerFullScreenTest, FullScreenWithoutAWindowManagerFillsTheScreenAn
   EXPECT_EQ(seen, (std::vector<std::string>{filled("1280x800"), filled("1200x700")})) << "renderer " << name;
 }
 
-// With a window manager the switch is granted a while later: until then the
-// old picture stays, and the first picture shown at the new size is drawn at
-// it. The test plays the manager: it announces one, grants the switch on
-// frame 6 and the return on frame 12.
-TEST_P(BareServerFullScreenTest, AFullScreenSwitchGrantedLateIsDrawnAtTheNewSizeFromItsFirstPicture) {
-  std::vector<std::string> seen;
-  std::string name = run([&](int n) {
-    SDL_SysWMinfo info = x11();
+// With a window manager the switch is granted by it: at once (SDL waits a
+// little for it) or a while later. The first picture shown at the new size is
+// drawn at it, and until then the old picture stays. The test plays the
+// manager: it announces one, grants the switch on frame `grant` (on frame 2,
+// before SDL asks) and the return five frames later.
+TEST_P(BareServerFullScreenTest,
+       AFullScreenSwitchAWindowManagerGrantsIsDrawnAtTheNewSizeFromItsFirstPicture) {
+  for (int grant : {2, 6}) {
+    SCOPED_TRACE("granted on frame " + std::to_string(grant));
+    std::vector<std::string> seen;
+    std::string name = run([&](int n) {
+      SDL_SysWMinfo info = x11();
+      Display* x = info.info.x11.display;
+      auto place = [&](int left, int top, int width, int height) {
+        XMoveResizeWindow(x, info.info.x11.window, left, top, width, height);
+        XSync(x, False);
+      };
+      if (n == 1) {
+        Window root = DefaultRootWindow(x);
+        XChangeProperty(x, root, XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(&root), 1);
+      }
+      if (n == grant && grant > 2) seen.push_back(shown());
+      if (n == grant) place(0, 0, 1280, 800);
+      if (n == 2) Lib::stage()->setDisplayState(StageDisplayState::FULL_SCREEN);
+      if (n == grant + 1) {
+        seen.push_back(shown());
+        Lib::stage()->setDisplayState(StageDisplayState::NORMAL);
+      }
+      if (n == grant + 5) place(40, 50, 1200, 700);
+      if (n == grant + 9) {
+        seen.push_back(shown());
+        Lib::exit();
+      }
+    });
+    if (name.empty()) GTEST_SKIP() << "no renderer";
+    std::vector<std::string> expected = {filled("1280x800"), filled("1200x700")};
+    if (grant > 2) expected.insert(expected.begin(), filled("1200x700"));
+    EXPECT_EQ(seen, expected) << "renderer " << name;
+  }
+}
+
+// A window manager that never grants the switch holds the old picture only
+// for a while (30 presents): then the game is shown again, as well as it fits.
+TEST_F(LibTest, ASwitchNeverShownHoldsTheOldPictureOnlyForAWhile) {
+  BareXServer server;
+  if (server.display().empty()) GTEST_SKIP() << "no Xvfb on this machine";
+  ScopedEnv display("DISPLAY", server.display());
+  ScopedEnv video("SDL_VIDEODRIVER", "x11");
+  ScopedEnv renderer("SDL_RENDER_DRIVER", "software");
+  std::vector<std::string> corners;
+  BareServerFullScreenTest::run([&](int n) {
+    SDL_SysWMinfo info = BareServerFullScreenTest::x11();
     Display* x = info.info.x11.display;
     if (n == 1) {
       Window root = DefaultRootWindow(x);
       XChangeProperty(x, root, XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
                       PropModeReplace, reinterpret_cast<unsigned char*>(&root), 1);
     }
-    if (n == 2) Lib::stage()->setDisplayState(StageDisplayState::FULL_SCREEN);
-    if (n == 6) {
-      seen.push_back(shown());
-      XMoveResizeWindow(x, info.info.x11.window, 0, 0, 1280, 800);
-      XSync(x, False);
+    if (n == 2) {
+      Lib::stage()->setDisplayState(StageDisplayState::FULL_SCREEN);
+      auto dot = std::make_shared<plinth::display::Sprite>();
+      dot->graphics->beginFill(0xFF0000);
+      dot->graphics->drawRect(0, 0, 10, 10);
+      Lib::stage()->addChild(dot);
     }
-    if (n == 7) {
-      seen.push_back(shown());
-      Lib::stage()->setDisplayState(StageDisplayState::NORMAL);
-    }
-    if (n == 12) {
-      XMoveResizeWindow(x, info.info.x11.window, 40, 50, 1200, 700);
-      XSync(x, False);
-    }
-    if (n == 16) {
-      seen.push_back(shown());
-      Lib::exit();
-    }
+    if (n == 20 || n == 40) corners.push_back(BareServerFullScreenTest::shown().substr(0, 15));
+    if (n == 40) Lib::stage()->setDisplayState(StageDisplayState::NORMAL);
+    if (n == 41) Lib::exit();
   });
-  if (name.empty()) GTEST_SKIP() << "no renderer";
-  EXPECT_EQ(seen, (std::vector<std::string>{filled("1200x700"), filled("1280x800"), filled("1200x700")}))
-      << "renderer " << name;
+  EXPECT_EQ(corners, (std::vector<std::string>{"1200x700 336699", "1200x700 ff0000"}));
 }
 
 // The X server is asked what it shows only on the window events that can

@@ -168,9 +168,8 @@ void SdlWindow::applyDisplayState(display::StageDisplayState state) {
     }
   }
   // The frame to come may be drawn before the switch's window events are
-  // handled: it must already know whether the size drawn is shown.
-  int w = 0, h = 0;
-  shownBehind_ = drawnSize(w, h) ? kShownBehindFrames : 0;
+  // handled: its present takes the new size, or waits for it to be shown.
+  settling_ = kSettlingFrames;
 }
 
 void SdlWindow::run() {
@@ -226,7 +225,7 @@ void SdlWindow::handleEvent(const SDL_Event& event) {
           // Whatever the event says (a size SDL only assumed, for one), the
           // stage takes the size the renderer draws to. A full-screen switch
           // comes as these too; no other window event changes that size.
-          if (stage) shownBehind_ = followDrawnSize(*stage) ? kShownBehindFrames : 0;
+          if (stage) settling_ = followDrawnSize(*stage) ? kSettlingFrames : 0;
           break;
         case SDL_WINDOWEVENT_CLOSE:
           state.quitRequested = true;
@@ -247,8 +246,8 @@ void SdlWindow::handleEvent(const SDL_Event& event) {
   }
 }
 
-bool SdlWindow::drawnSize(int& w, int& h) const {
-  w = h = 0;
+bool SdlWindow::followDrawnSize(display::Stage& stage) {
+  int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
   bool behind = false;
   // Only the part of the drawing that falls inside the real window is seen.
@@ -257,14 +256,7 @@ bool SdlWindow::drawnSize(int& w, int& h) const {
     w = std::min(w, shown->width);
     h = std::min(h, shown->height);
   }
-  return behind;
-}
-
-bool SdlWindow::followDrawnSize(display::Stage& stage) {
-  int w = 0, h = 0;
-  const bool behind = drawnSize(w, h);
-  if (w > 0 && h > 0 && (w != stage.stageWidth() || h != stage.stageHeight()))
-    Lib::guard([&] { stage.resizeTo(w, h); });
+  if (w != stage.stageWidth() || h != stage.stageHeight()) Lib::guard([&] { stage.resizeTo(w, h); });
   return behind;
 }
 
@@ -276,17 +268,17 @@ void SdlWindow::setFocused(display::Stage& stage, bool focused) {
 }
 
 void SdlWindow::present(display::Stage& stage) {
-  if (shownBehind_ > 0) {
-    // SDL has taken a new size that the window system does not show yet (a
-    // window manager's full-screen switch is on its way): a picture of that
-    // size would not fit the window, and on a GL renderer would be drawn off
-    // it. The old picture stays until the new size is shown, and the first
-    // picture drawn then is of that size; a window system that never shows it
-    // gets pictures again after a while.
-    --shownBehind_;
+  if (settling_ > 0) {
+    // A full-screen switch, or a size SDL has taken that the window system
+    // does not show yet (a window manager's switch on its way): the first
+    // picture shown at the new size is drawn at it. Until it is shown the old
+    // picture stays, as one of the new size would not fit the window (a GL
+    // renderer would draw it off the window); a window system that never
+    // shows it gets pictures again after a while.
+    --settling_;
     if (!followDrawnSize(stage))
-      shownBehind_ = 0;
-    else if (shownBehind_ > 0)
+      settling_ = 0;
+    else if (settling_ > 0)
       return;
   }
   stageRenderer_->render(stage);

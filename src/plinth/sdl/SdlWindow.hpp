@@ -40,9 +40,10 @@ class SdlWindow : public platform::Window {
   void run() override;
   // Turns one SDL event into stage state and events.
   void handleEvent(const SDL_Event& event);
-  // Draws the stage and shows it; while the window system has yet to show a
-  // size SDL took, asks it again and keeps the old picture (at most
-  // kShownBehindFrames times).
+  // Draws the stage and shows it. After a full-screen switch, or while the
+  // window system has yet to show a size SDL took, first resizes the stage to
+  // the size drawn, and keeps the old picture while that is not shown (at
+  // most kSettlingFrames times).
   void present(display::Stage& stage);
 
  private:
@@ -51,9 +52,6 @@ class SdlWindow : public platform::Window {
   // within the window system's own size of the window) when they differ;
   // true when the window system shows less than the renderer draws to.
   bool followDrawnSize(display::Stage& stage);
-  // The size drawn and seen into w and h (0 when the renderer cannot say);
-  // true when the window system shows less than the renderer draws to.
-  bool drawnSize(int& w, int& h) const;
   void setFocused(display::Stage& stage, bool focused);
 
   SDL_Window* window_ = nullptr;
@@ -62,9 +60,11 @@ class SdlWindow : public platform::Window {
   std::weak_ptr<display::Stage> stage_;
   EventHold hold_;
   int focused_ = -1;  // the last state reported to the stage; -1 before the first
-  // Presents left to wait for the window system to show SDL's size.
-  static constexpr int kShownBehindFrames = 30;
-  int shownBehind_ = 0;
+  // Presents left that first take the size drawn, and skip while the window
+  // system does not show it yet: from a full-screen switch, or a size event
+  // whose size is not shown.
+  static constexpr int kSettlingFrames = 30;
+  int settling_ = 0;
   SDL_Rect windowed_{};  // the window's place before full screen
 };
 
