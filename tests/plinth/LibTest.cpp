@@ -217,7 +217,8 @@ TEST_F(LibTest, TheStageKeepsTheDrawnSizeWhateverWindowEventsClaim) {
 }
 
 // An X server of its own with no window manager, 1280 x 800, for as long as
-// the object lives; unavailable where the machine has no Xvfb.
+// the object lives (windows may come and go in it); unavailable where the
+// machine has no Xvfb.
 class BareXServer {
  public:
   BareXServer() {
@@ -227,8 +228,10 @@ class BareXServer {
     if (pid_ == 0) {
       close(fds[0]);
       std::string fd = std::to_string(fds[1]);
+      // -noreset: a server that resets when its last client leaves refuses
+      // the next one for a moment.
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
+             "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
