@@ -11,16 +11,24 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "plinth/Lib.hpp"
 #include "plinth/display/LoaderInfo.hpp"
+#include "plinth/display/Sprite.hpp"
+#include "plinth/display/Stage.hpp"
 #include "plinth/sdl/SdlWindow.hpp"
-#include "plinth/sdl/ShownSize.hpp"
 #include "rt/Error.hpp"
 #include "support/ScopedEnv.hpp"
+#if defined(BRIMVEX_X11) && defined(SDL_VIDEO_DRIVER_X11)
+// Last: the X11 headers define macros (None, Status, Bool); this file is
+// kept out of unity units for them.
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
+#endif
 
 using plinth::Lib;
 using plinth::display::LoaderInfo;
@@ -210,7 +218,8 @@ TEST_F(LibTest, TheStageKeepsTheDrawnSizeWhateverWindowEventsClaim) {
 }
 
 // An X server of its own with no window manager, 1280 x 800, for as long as
-// the object lives; unavailable where the machine has no Xvfb.
+// the object lives (windows may come and go in it); unavailable where the
+// machine has no Xvfb.
 class BareXServer {
  public:
   BareXServer() {
@@ -220,8 +229,10 @@ class BareXServer {
     if (pid_ == 0) {
       close(fds[0]);
       std::string fd = std::to_string(fds[1]);
+      // -noreset: a server that resets when its last client leaves refuses
+      // the next one for a moment.
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
+             "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -259,40 +270,248 @@ class BareXServer {
 
 using testing_support::ScopedEnv;
 
-// Without a window manager, SDL takes a full-screen switch as done and reports
-// the screen's size for the window and the renderer while the X window keeps
-// its size: the stage keeps the size that is seen.
-TEST_F(LibTest, FullScreenThatTheWindowSystemIgnoresLeavesTheStageTheShownSize) {
+#if defined(BRIMVEX_X11) && defined(SDL_VIDEO_DRIVER_X11)
+// A renderer as SDL_RENDER_DRIVER names it; empty for the one SDL picks.
+struct RendererCase {
+  std::string driver;
+};
+
+void PrintTo(const RendererCase& c, std::ostream* os) { *os << (c.driver.empty() ? "SDL's pick" : c.driver); }
+
+std::vector<RendererCase> renderersToTry() {
+  std::vector<RendererCase> cases{{""}};
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name) cases.push_back({info.name});
+  }
+  return cases;
+}
+
+// The full-screen switches on an X server with no window manager (or one the
+// test plays), 1280 x 800, read back from the X server: what is shown, not
+// what the renderer believes it drew.
+struct BareServerFullScreenTest : LibTest, ::testing::WithParamInterface<RendererCase> {
+  static constexpr uint32_t kFill = 0x336699;  // the stage's picture; the clear colour is white
+
+  // A picture that fills the stage, redrawn at each resize.
+  static void fillTheStage() {
+    auto sprite = std::make_shared<plinth::display::Sprite>();
+    Lib::stage()->addChild(sprite);
+    auto draw = [sprite] {
+      sprite->graphics->clear();
+      sprite->graphics->beginFill(kFill);
+      sprite->graphics->drawRect(0, 0, Lib::stage()->stageWidth(), Lib::stage()->stageHeight());
+    };
+    draw();
+    Lib::stage()->addEventListener(Event::RESIZE, [draw](Event&) { draw(); });
+  }
+
+  static SDL_SysWMinfo x11() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_GetWindowWMInfo(SdlWindow::current()->window(), &info);
+    return info;
+  }
+
+  // The X window's size and its four corner pixels as the X server has them
+  // ("1280x800 336699 336699 336699 336699"): the picture fills the window
+  // when every corner is the stage's.
+  static std::string shown() {
+    SDL_SysWMinfo info = x11();
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) return "no window";
+    XImage* image =
+        XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!image) return "no image";
+    std::string text = std::to_string(a.width) + "x" + std::to_string(a.height);
+    for (auto [x, y] : {std::pair{1, 1}, {a.width - 2, 1}, {1, a.height - 2}, {a.width - 2, a.height - 2}}) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%06lx", XGetPixel(image, x, y) & 0xFFFFFF);
+      text += std::string(" ") + hex;
+    }
+    XDestroyImage(image);
+    return text;
+  }
+
+  static std::string filled(const char* size) { return std::string(size) + " 336699 336699 336699 336699"; }
+
+  std::optional<BareXServer> server;
+  std::optional<ScopedEnv> display, video, renderer;
+
+  void SetUp() override {
+    server.emplace();
+    if (server->display().empty()) GTEST_SKIP() << "no Xvfb on this machine";
+    display.emplace("DISPLAY", server->display());
+    video.emplace("SDL_VIDEODRIVER", "x11");
+    renderer.emplace("SDL_RENDER_DRIVER", GetParam().driver.empty()
+                                              ? std::nullopt
+                                              : std::optional<std::string>(GetParam().driver));
+  }
+
+  // Runs the game-like window (1200 x 700, resizable, white) until Lib::exit,
+  // calling `onFrame(n)` on frame n; returns the renderer's name.
+  static std::string run(std::function<void(int)> onFrame) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The X client library keeps a little memory for good once it has talked
+    // to a server.
+    __lsan::ScopedDisabler xlibKeepsSomeMemory;
+#endif
+    std::string name;
+    Lib::setFrameLimit(200);
+    Lib::create(
+        [&] {
+          SDL_RendererInfo info{};
+          SDL_GetRendererInfo(SdlWindow::current()->renderer(), &info);
+          name = info.name ? info.name : "";
+          fillTheStage();
+          onFrames(onFrame);
+        },
+        1200, 700, 60, 0xFFFFFF, Lib::RESIZABLE);
+    return name;
+  }
+};
+
+// Without a window manager nobody grants SDL's full-screen request: the kit
+// gives the window the screen itself, and its place back, so that the size
+// SDL draws to is the one shown.
+TEST_P(BareServerFullScreenTest, FullScreenWithoutAWindowManagerFillsTheScreenAndTogglesBack) {
+  std::vector<std::string> seen;
+  std::string name = run([&](int n) {
+    if (n == 2) Lib::stage()->setDisplayState(StageDisplayState::FULL_SCREEN);
+    if (n == 8) {
+      seen.push_back(shown());
+      Lib::stage()->setDisplayState(StageDisplayState::NORMAL);
+    }
+    if (n == 14) {
+      seen.push_back(shown());
+      Lib::exit();
+    }
+  });
+  if (name.empty()) GTEST_SKIP() << "no renderer";
+  EXPECT_EQ(seen, (std::vector<std::string>{filled("1280x800"), filled("1200x700")})) << "renderer " << name;
+}
+
+// With a window manager the switch is granted by it: at once (SDL waits a
+// little for it) or a while later. The first picture shown at the new size is
+// drawn at it, and until then the old picture stays. The test plays the
+// manager: it announces one, grants the switch on frame `grant` (on frame 2,
+// before SDL asks) and the return five frames later.
+TEST_P(BareServerFullScreenTest,
+       AFullScreenSwitchAWindowManagerGrantsIsDrawnAtTheNewSizeFromItsFirstPicture) {
+  for (int grant : {2, 6}) {
+    SCOPED_TRACE("granted on frame " + std::to_string(grant));
+    std::vector<std::string> seen;
+    std::string name = run([&](int n) {
+      SDL_SysWMinfo info = x11();
+      Display* x = info.info.x11.display;
+      auto place = [&](int left, int top, int width, int height) {
+        XMoveResizeWindow(x, info.info.x11.window, left, top, width, height);
+        XSync(x, False);
+      };
+      if (n == 1) {
+        Window root = DefaultRootWindow(x);
+        XChangeProperty(x, root, XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(&root), 1);
+      }
+      if (n == grant && grant > 2) seen.push_back(shown());
+      if (n == grant) place(0, 0, 1280, 800);
+      if (n == 2) Lib::stage()->setDisplayState(StageDisplayState::FULL_SCREEN);
+      if (n == grant + 1) {
+        seen.push_back(shown());
+        Lib::stage()->setDisplayState(StageDisplayState::NORMAL);
+      }
+      if (n == grant + 5) place(40, 50, 1200, 700);
+      if (n == grant + 9) {
+        seen.push_back(shown());
+        Lib::exit();
+      }
+    });
+    if (name.empty()) GTEST_SKIP() << "no renderer";
+    std::vector<std::string> expected = {filled("1280x800"), filled("1200x700")};
+    if (grant > 2) expected.insert(expected.begin(), filled("1200x700"));
+    EXPECT_EQ(seen, expected) << "renderer " << name;
+  }
+}
+
+// A window manager that never grants the switch holds the old picture only
+// for a while (30 presents): then the game is shown again, as well as it fits.
+TEST_F(LibTest, ASwitchNeverShownHoldsTheOldPictureOnlyForAWhile) {
+  BareXServer server;
+  if (server.display().empty()) GTEST_SKIP() << "no Xvfb on this machine";
+  ScopedEnv display("DISPLAY", server.display());
+  ScopedEnv video("SDL_VIDEODRIVER", "x11");
+  ScopedEnv renderer("SDL_RENDER_DRIVER", "software");
+  std::vector<std::string> corners;
+  BareServerFullScreenTest::run([&](int n) {
+    SDL_SysWMinfo info = BareServerFullScreenTest::x11();
+    Display* x = info.info.x11.display;
+    if (n == 1) {
+      Window root = DefaultRootWindow(x);
+      XChangeProperty(x, root, XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
+                      PropModeReplace, reinterpret_cast<unsigned char*>(&root), 1);
+    }
+    if (n == 2) {
+      Lib::stage()->setDisplayState(StageDisplayState::FULL_SCREEN);
+      auto dot = std::make_shared<plinth::display::Sprite>();
+      dot->graphics->beginFill(0xFF0000);
+      dot->graphics->drawRect(0, 0, 10, 10);
+      Lib::stage()->addChild(dot);
+    }
+    if (n == 20 || n == 40) corners.push_back(BareServerFullScreenTest::shown().substr(0, 15));
+    if (n == 40) Lib::stage()->setDisplayState(StageDisplayState::NORMAL);
+    if (n == 41) Lib::exit();
+  });
+  EXPECT_EQ(corners, (std::vector<std::string>{"1200x700 336699", "1200x700 ff0000"}));
+}
+
+// The X server is asked what it shows only on the window events that can
+// change the size drawn: each question is a round trip, and moves, the
+// pointer's comings and goings and exposures come by the dozen.
+TEST_F(LibTest, OnlySizeEventsAskTheXServer) {
   BareXServer server;
   if (server.display().empty()) GTEST_SKIP() << "no Xvfb on this machine";
   ScopedEnv display("DISPLAY", server.display());
   ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-  int sdlWidth = 0, shownWidth = 0, stageWidth = 0, stageHeight = 0;
+  const std::vector<std::pair<SDL_WindowEventID, bool>> events = {
+      {SDL_WINDOWEVENT_SHOWN, false},       {SDL_WINDOWEVENT_EXPOSED, false},
+      {SDL_WINDOWEVENT_MOVED, false},       {SDL_WINDOWEVENT_ENTER, false},
+      {SDL_WINDOWEVENT_LEAVE, false},       {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+      {SDL_WINDOWEVENT_TAKE_FOCUS, false},  {SDL_WINDOWEVENT_HIT_TEST, false},
+      {SDL_WINDOWEVENT_SIZE_CHANGED, true}, {SDL_WINDOWEVENT_RESIZED, true},
+  };
+  std::vector<std::string> asked;
 #if defined(__SANITIZE_ADDRESS__)
-  // The X client library keeps a little memory for good once it has talked
-  // to a server.
   __lsan::ScopedDisabler xlibKeepsSomeMemory;
 #endif
-  Lib::setFrameLimit(20);
   Lib::create(
       [&] {
-        onFrames([&](int n) {
-          SDL_Window* w = SdlWindow::current()->window();
-          if (n == 2) Lib::stage()->setDisplayState(StageDisplayState::FULL_SCREEN);
-          if (n == 18) {
-            SDL_GetWindowSize(w, &sdlWidth, nullptr);
-            shownWidth = plinth::sdl::shownWindowSize(w).value_or(plinth::sdl::WindowSize{}).width;
-            stageWidth = Lib::stage()->stageWidth();
-            stageHeight = Lib::stage()->stageHeight();
-          }
-        });
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        SDL_GetWindowWMInfo(SdlWindow::current()->window(), &info);
+        for (auto [what, sized] : events) {
+          SDL_Event e{};
+          e.type = SDL_WINDOWEVENT;
+          e.window.windowID = SDL_GetWindowID(SdlWindow::current()->window());
+          e.window.event = what;
+          e.window.data1 = 320;
+          e.window.data2 = 200;
+          // The serial of the next request to the server counts the requests.
+          const unsigned long before = XNextRequest(info.info.x11.display);
+          SdlWindow::current()->handleEvent(e);
+          if ((XNextRequest(info.info.x11.display) != before) != sized)
+            asked.push_back("event " + std::to_string(what) + (sized ? " asked nothing" : " asked"));
+        }
+        Lib::exit();
       },
-      1200, 700, 60, 0xFFFFFF, Lib::RESIZABLE);
-  EXPECT_EQ(sdlWidth, 1280);  // what SDL believes
-  EXPECT_EQ(shownWidth, 1200);
-  EXPECT_EQ(stageWidth, 1200);
-  EXPECT_EQ(stageHeight, 700);
+      320, 200);
+  EXPECT_EQ(asked, std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, BareServerFullScreenTest, ::testing::ValuesIn(renderersToTry()),
+                         [](const ::testing::TestParamInfo<RendererCase>& info) {
+                           return info.param.driver.empty() ? std::string("SdlsPick") : info.param.driver;
+                         });
+#endif
 
 TEST_F(LibTest, DisplayStateSwitchesFullScreen) {
   Uint32 full = 0, windowed = 0;

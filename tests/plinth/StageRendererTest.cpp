@@ -258,33 +258,64 @@ TEST_F(StageRendererTest, DrawingBetweenTileBatchesKeepsStageOrder) {
 namespace plinth::sdl {
 namespace {
 
+// A stage renderer whose textures are padded, or not, whatever the renderer.
+class PaddingRenderer : public StageRenderer {
+ public:
+  PaddingRenderer(SDL_Renderer* renderer, bool padTextures) : StageRenderer(renderer, padTextures) {}
+};
+
 // SDL's software triangles read outside their buffers for some window-sized
-// quads of large textures: such tiles must still draw.
-TEST(StageRendererLargeTest, AWindowSizedTileDrawsOnTheSoftwareRenderer) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1200, 700, 32, SDL_PIXELFORMAT_ARGB8888);
-  ASSERT_NE(surface, nullptr);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ASSERT_NE(renderer, nullptr);
-  {
-    auto stage = std::make_shared<display::Stage>(1200, 700, 60, 0x000000);
-    auto sprite = std::make_shared<display::Sprite>();
-    stage->addChild(sprite);
-    auto bitmap = std::make_shared<BitmapData>(1200, 700, false, 0xFF336699);
-    bitmap->fillRect(geom::Rectangle(1199, 699, 1, 1), 0xFFFFFFFF);
-    auto sheet = std::make_shared<Tilesheet>(bitmap);
-    sheet->addTileRect(geom::Rectangle(0, 0, 1200, 700));
-    sheet->drawTiles(*sprite->graphics, {0, 0, 0, 1, 0, 0, 1, 1, 1, 1, 1}, true, 28);
-    StageRenderer stageRenderer(renderer);
-    stageRenderer.render(*stage);
-    SDL_RenderFlush(renderer);
-    auto pixel = [&](int x, int y) {
-      return static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFF;
-    };
-    EXPECT_EQ(pixel(0, 0), 0x336699u);
-    EXPECT_EQ(pixel(1199, 699), 0xFFFFFFu);
+// quads of large textures: such tiles must still draw, copied one by one,
+// whether or not textures are padded for the triangles' other fault.
+TEST(StageRendererLargeTest, AWindowSizedTileIsCopiedOnTheSoftwareRendererPaddedOrNot) {
+  for (bool padded : {true, false}) {
+    SCOPED_TRACE(padded ? "padded" : "not padded");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1200, 700, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    {
+      auto stage = std::make_shared<display::Stage>(1200, 700, 60, 0x000000);
+      auto sprite = std::make_shared<display::Sprite>();
+      stage->addChild(sprite);
+      auto bitmap = std::make_shared<BitmapData>(1200, 700, false, 0xFF336699);
+      bitmap->fillRect(geom::Rectangle(1199, 699, 1, 1), 0xFFFFFFFF);
+      auto sheet = std::make_shared<Tilesheet>(bitmap);
+      sheet->addTileRect(geom::Rectangle(0, 0, 1200, 700));
+      sheet->drawTiles(*sprite->graphics, {0, 0, 0, 1, 0, 0, 1, 1, 1, 1, 1}, true, 28);
+      PaddingRenderer stageRenderer(renderer, padded);
+      stageRenderer.render(*stage);
+      SDL_RenderFlush(renderer);
+      EXPECT_EQ(stageRenderer.stats().tiles, 0u);  // none went to a geometry call
+      auto pixel = [&](int x, int y) {
+        return static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFF;
+      };
+      EXPECT_EQ(pixel(0, 0), 0x336699u);
+      EXPECT_EQ(pixel(1199, 699), 0xFFFFFFu);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
+}
+
+// Only the pictures whose tiles are copied one by one (those too large for
+// the software renderer's triangles) are read whole for a flat colour; the
+// others would be read at each change of their pixels for nothing.
+TEST_F(StageRendererTest, OnlyPicturesCopiedTileByTileAreScannedForAFlatColour) {
+  struct Case {
+    int width, height;
+    uint32_t scans;
+  };
+  for (const Case& c : {Case{64, 64, 0}, Case{512, 512, 0}, Case{513, 8, 1}, Case{8, 600, 1}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    auto picture = std::make_shared<BitmapData>(c.width, c.height, false, 0xFF336699);
+    sprite->addChild(std::make_shared<display::Bitmap>(picture));
+    draw();
+    EXPECT_EQ(stageRenderer->stats().colourScans, c.scans);
+    draw();
+    EXPECT_EQ(stageRenderer->stats().colourScans, 0u);  // unchanged pixels are not read again
+    sprite->removeChildren();
+  }
 }
 
 // A renderer whose largest texture is 18 pixels wide (room for a 16-pixel

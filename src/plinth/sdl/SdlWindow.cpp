@@ -103,6 +103,7 @@ SdlWindow::SdlWindow(const Lib::WindowRequest& request) {
     rt::fail(message);
   }
   stageRenderer_ = std::make_unique<StageRenderer>(renderer_);
+  windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width, request.height};
   SdlInput::open();
   currentWindow() = this;
 }
@@ -141,8 +142,32 @@ void SdlWindow::attach(const std::shared_ptr<display::Stage>& stage) {
 }
 
 void SdlWindow::applyDisplayState(display::StageDisplayState state) {
-  Uint32 mode = state == display::StageDisplayState::NORMAL ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window_, mode);
+  const bool full = state != display::StageDisplayState::NORMAL;
+  const bool wasFull = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+  if (full == wasFull) return;
+  // Without a window manager nobody carries out SDL's full-screen request:
+  // the window is given the screen, and then its place back, by the kit, so
+  // that SDL's size for it (which the renderer draws to) is the one shown.
+  const bool unmanaged = windowManagerRuns(window_) == false;
+  if (full) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect screen;
+    if (unmanaged && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) == 0) {
+      SDL_SetWindowPosition(window_, screen.x, screen.y);
+      SDL_SetWindowSize(window_, screen.w, screen.h);
+    }
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    if (unmanaged && windowed_.w > 0 && windowed_.h > 0) {
+      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+  }
+  // The frame to come may be drawn before the switch's window events are
+  // handled: its present takes the new size, or waits for it to be shown.
+  settling_ = kSettlingFrames;
 }
 
 void SdlWindow::run() {
@@ -179,25 +204,48 @@ void SdlWindow::handleEvent(const SDL_Event& event) { events_.deliver(event); }
 
 bool SdlWindow::handleWindowEvent(const SDL_Event& event, display::Stage* stage) {
   if (event.window.windowID != SDL_GetWindowID(window_)) return false;
-  // Whatever the event says (a size SDL only assumed, for one), the stage
-  // takes the size the renderer draws to.
-  if (stage) followDrawnSize(*stage);
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+      // Whatever the event says (a size SDL only assumed, for one), the
+      // stage takes the size the renderer draws to. A full-screen switch
+      // comes as these too; no other window event changes that size.
+      if (stage) settling_ = followDrawnSize(*stage) ? kSettlingFrames : 0;
+      break;
+    default:
+      break;
+  }
   return true;
 }
 
-void SdlWindow::followDrawnSize(display::Stage& stage) {
+bool SdlWindow::followDrawnSize(display::Stage& stage) {
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  bool behind = false;
   // Only the part of the drawing that falls inside the real window is seen.
   if (auto shown = shownWindowSize(window_); shown && shown->width > 0 && shown->height > 0) {
+    behind = shown->width < w || shown->height < h;
     w = std::min(w, shown->width);
     h = std::min(h, shown->height);
   }
-  if (w == stage.stageWidth() && h == stage.stageHeight()) return;
-  Lib::guard([&] { stage.resizeTo(w, h); });
+  if (w != stage.stageWidth() || h != stage.stageHeight()) Lib::guard([&] { stage.resizeTo(w, h); });
+  return behind;
 }
 
-void SdlWindow::present(const display::Stage& stage) {
+void SdlWindow::present(display::Stage& stage) {
+  if (settling_ > 0) {
+    // A full-screen switch, or a size SDL has taken that the window system
+    // does not show yet (a window manager's switch on its way): the first
+    // picture shown at the new size is drawn at it. Until it is shown the old
+    // picture stays, as one of the new size would not fit the window (a GL
+    // renderer would draw it off the window); a window system that never
+    // shows it gets pictures again after a while.
+    --settling_;
+    if (!followDrawnSize(stage))
+      settling_ = 0;
+    else if (settling_ > 0)
+      return;
+  }
   stageRenderer_->render(stage);
   SDL_RenderPresent(renderer_);
 }

@@ -43,16 +43,21 @@ class SdlWindow : public platform::Window {
   // without the hold.
   void handleEvent(const SDL_Event& event);
   // The window's part of a window event: false when the event is another
-  // window's; otherwise the stage (when there is one) follows the size drawn.
+  // window's. A size event makes the stage (when there is one) follow the
+  // size drawn.
   bool handleWindowEvent(const SDL_Event& event, display::Stage* stage);
-  // Draws the stage and shows it.
-  void present(const display::Stage& stage);
+  // Draws the stage and shows it. After a full-screen switch, or while the
+  // window system has yet to show a size SDL took, first resizes the stage to
+  // the size drawn, and keeps the old picture while that is not shown (at
+  // most kSettlingFrames times).
+  void present(display::Stage& stage);
 
  private:
   void applyDisplayState(display::StageDisplayState state);
   // Resizes the stage to the size drawn and seen (the renderer's output size,
-  // within the window system's own size of the window) when they differ.
-  void followDrawnSize(display::Stage& stage);
+  // within the window system's own size of the window) when they differ;
+  // true when the window system shows less than the renderer draws to.
+  bool followDrawnSize(display::Stage& stage);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -60,6 +65,12 @@ class SdlWindow : public platform::Window {
   std::weak_ptr<display::Stage> stage_;
   SdlEvents events_{this};
   FrameLoop loop_;
+  // Presents left that first take the size drawn, and skip while the window
+  // system does not show it yet: from a full-screen switch, or a size event
+  // whose size is not shown.
+  static constexpr int kSettlingFrames = 30;
+  int settling_ = 0;
+  SDL_Rect windowed_{};  // the window's place before full screen
 };
 
 }  // namespace plinth::sdl

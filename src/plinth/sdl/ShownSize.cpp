@@ -3,22 +3,53 @@
 #include "plinth/sdl/ShownSize.hpp"
 
 #include <SDL.h>
+#if defined(BRIMVEX_X11) && defined(SDL_VIDEO_DRIVER_X11)
 #include <SDL_syswm.h>
+#define PLINTH_ASKS_X11 1
+#endif
 
 namespace plinth::sdl {
 
-std::optional<WindowSize> shownWindowSize(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
+#if defined(PLINTH_ASKS_X11)
+namespace {
+bool x11Window(SDL_Window* window, SDL_SysWMinfo& info) {
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+  return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+}  // namespace
+
+std::optional<WindowSize> shownWindowSize(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!x11Window(window, info)) return std::nullopt;
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return std::nullopt;
   return WindowSize{attributes.width, attributes.height};
-#else
-  (void)window;
-  return std::nullopt;
-#endif
 }
+
+std::optional<bool> windowManagerRuns(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!x11Window(window, info)) return std::nullopt;
+  Display* display = info.info.x11.display;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, info.info.x11.window, &attributes)) return std::nullopt;
+  // The full-screen request SDL makes is a window-manager hint of the same
+  // convention as this property: a manager that does not set it ignores it.
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == 0) return false;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* value = nullptr;
+  int status = XGetWindowProperty(display, attributes.root, check, 0, 1, False, XA_WINDOW, &type, &format,
+                                  &items, &left, &value);
+  bool runs = status == Success && type == XA_WINDOW && format == 32 && items == 1 && value &&
+              *reinterpret_cast<Window*>(value) != 0;
+  if (value) XFree(value);
+  return runs;
+}
+#else
+std::optional<WindowSize> shownWindowSize(SDL_Window*) { return std::nullopt; }
+std::optional<bool> windowManagerRuns(SDL_Window*) { return std::nullopt; }
+#endif
 
 }  // namespace plinth::sdl

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -113,9 +112,17 @@ uint64_t counterNanos() {
 }
 
 // That same rasteriser fails outright (reads outside its buffers) on some
-// quads of textures larger than this, a window wide; their tiles are copied
-// one by one there instead, as SDL's copies sample exactly and safely.
-constexpr double kSoftwareTrianglesMaxTexture = 512;
+// quads of textures larger than this, a window wide, whether or not its
+// triangles fall short; their tiles are copied one by one there instead, as
+// SDL's copies sample exactly and safely.
+constexpr int kSoftwareTrianglesMaxTexture = 512;
+
+// Whether the renderer is SDL's own software one, which draws on the CPU with
+// the rasteriser above.
+bool softwareRenderer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 // Adds the time spent inside SDL's drawing calls to the stats.
 class SubmitClock {
@@ -149,11 +156,14 @@ std::optional<uint32_t> opaqueColourOf(const std::vector<uint32_t>& pixels) {
 
 }  // namespace
 
-StageRenderer::StageRenderer(SDL_Renderer* renderer) : renderer_(renderer), clock_(counterNanos) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0)
-    padTextures_ = softwareTrianglesFallShort();
-}
+StageRenderer::StageRenderer(SDL_Renderer* renderer)
+    : StageRenderer(renderer, softwareRenderer(renderer) && softwareTrianglesFallShort()) {}
+
+StageRenderer::StageRenderer(SDL_Renderer* renderer, bool padTextures)
+    : renderer_(renderer),
+      padTextures_(padTextures),
+      software_(softwareRenderer(renderer)),
+      clock_(counterNanos) {}
 
 StageRenderer::~StageRenderer() {
   if (flat_) SDL_DestroyTexture(flat_);
@@ -338,7 +348,12 @@ SDL_Texture* StageRenderer::textureOf(const std::shared_ptr<display::BitmapData>
   if (entry.version != bitmap->version()) {
     upload(entry.texture, *bitmap);
     entry.version = bitmap->version();
-    entry.opaqueColour = opaqueColourOf(bitmap->pixels());
+    // Only the tile-by-tile copies use the colour: other pictures are not read for it.
+    entry.opaqueColour = std::nullopt;
+    if (copiesTiles(*bitmap)) {
+      entry.opaqueColour = opaqueColourOf(bitmap->pixels());
+      ++stats_.colourScans;
+    }
   }
   return entry.texture;
 }
@@ -489,8 +504,7 @@ void StageRenderer::drawTiles(const display::Graphics::DrawTiles& batch, const g
   if (!batch.sheet || batch.data.empty()) return;
   SDL_Texture* texture = textureOf(batch.sheet->bitmap());
   if (!texture) return;
-  if (padTextures_ && (batch.sheet->bitmap()->width() > kSoftwareTrianglesMaxTexture ||
-                       batch.sheet->bitmap()->height() > kSoftwareTrianglesMaxTexture)) {
+  if (copiesTiles(*batch.sheet->bitmap())) {
     submitTiles();
     copyTiles(batch, m, alpha, texture);
     return;
@@ -712,7 +726,7 @@ void StageRenderer::fillTile(const SDL_FRect& dst, SDL_Color color, uint32_t tex
 // their edges: they keep the plain copy.
 bool StageRenderer::turnFlatTile(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_Color color,
                                  uint32_t texel) {
-  if (!software()) return false;
+  if (!software_) return false;
   SDL_ScaleMode mode;
   if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeNearest) return false;
   const uint32_t tinted = tint(texel, color);
@@ -732,12 +746,9 @@ bool StageRenderer::turnFlatTile(SDL_Texture* texture, const SDL_FRect& dst, dou
   return true;
 }
 
-bool StageRenderer::software() {
-  if (software_ < 0) {
-    SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) ? 1 : 0;
-  }
-  return software_ == 1;
+bool StageRenderer::copiesTiles(const display::BitmapData& picture) const {
+  return software_ &&
+         (picture.width() > kSoftwareTrianglesMaxTexture || picture.height() > kSoftwareTrianglesMaxTexture);
 }
 
 void StageRenderer::submitTiles() {

@@ -40,6 +40,7 @@ class StageRenderer {
   struct Stats {
     uint32_t submissions = 0;  // geometry and copy calls
     uint32_t tiles = 0;        // tiles that reached a geometry call
+    uint32_t colourScans = 0;  // pictures read whole for a flat colour
     uint64_t submitNanos = 0;
   };
 
@@ -64,6 +65,9 @@ class StageRenderer {
   void collect();
 
  protected:
+  // Textures padded or not whatever the renderer (tests of the unpadded
+  // path on the software renderer).
+  StageRenderer(SDL_Renderer* renderer, bool padTextures);
   // A static ARGB texture from the renderer; none when it refuses (larger
   // than it takes, or out of memory).
   virtual SDL_Texture* createTexture(int width, int height);
@@ -119,9 +123,10 @@ class StageRenderer {
   void fillTile(const SDL_FRect& dst, SDL_Color color, uint32_t texel);
   bool turnFlatTile(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_Color color,
                     uint32_t texel);
-  // Whether the renderer draws on the CPU, where a turned copy's cost is its
-  // turned box (a GPU takes the plain copy as cheaply, without texture updates).
-  bool software();
+  // Whether the picture's tiles are copied one by one rather than drawn as
+  // triangles: on the software renderer, for pictures too large for its
+  // triangles (see the .cpp).
+  bool copiesTiles(const display::BitmapData& picture) const;
   // Whether the quad of (u0, v0)-(u1, v1) under t lies wholly off the target.
   bool outsideTarget(const geom::Matrix& t, double u0, double v0, double u1, double v1) const;
   // Hands the pending run to SDL in one geometry call. Every other drawing
@@ -155,8 +160,10 @@ class StageRenderer {
   // The one-texel texture of turnFlatTile and the colour it holds.
   SDL_Texture* flat_ = nullptr;
   uint32_t flatColour_ = 0;
-  // Whether the renderer draws on the CPU (-1: not asked yet).
-  int software_ = -1;
+  // Whether the renderer is SDL's software one, which draws on the CPU: a
+  // turned copy's cost there is its turned box (a GPU takes the plain copy as
+  // cheaply, without texture updates).
+  bool software_ = false;
   Stats stats_;
   uint64_t (*clock_)();
 };
