@@ -1,12 +1,14 @@
 // A process killed while it saves: the store file always holds the old or
 // the new content whole, and the next save clears away what the killed saves
 // left behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -65,17 +67,21 @@ bool saved(SharedObject& so) {
 }
 
 // The child: opens the store, says so on `ready`, then saves the other
-// content again and again until it is killed.
+// content again and again until it is killed, saying "s" after each save
+// (never waiting for the parent to hear it).
 [[noreturn]] void saveUntilKilled(int ready) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   SharedObject::forgetOpenObjects();
   auto so = SharedObject::getLocal(kStore);
   char which = so->data->fields.find("Brimvex-Highscore")->second.str()[0];
   if (::write(ready, "r", 1) != 1) ::_exit(2);
+  ::fcntl(ready, F_SETFL, O_NONBLOCK);
+  ::signal(SIGPIPE, SIG_IGN);  // the parent stops listening once it has heard enough
   for (;;) {
     which = which == 'A' ? 'B' : 'A';
     fillWith(*so, which);
     if (!saved(*so)) ::_exit(3);
+    if (::write(ready, "s", 1) != 1 && errno != EAGAIN && errno != EPIPE) ::_exit(2);
   }
 }
 
@@ -112,6 +118,9 @@ TEST(SharedObjectKillTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewContent) {
     ::close(ready[1]);
     char byte = 0;
     bool opened = ::read(ready[0], &byte, 1) == 1;
+    // Every other child is killed only once it has saved, so that a loaded
+    // machine, where each save is slow, still sees saves completed.
+    if (opened && kill % 2 == 1) opened = ::read(ready[0], &byte, 1) == 1;
     ::close(ready[0]);
     if (opened) std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
     ::kill(child, SIGKILL);
