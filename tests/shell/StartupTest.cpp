@@ -80,6 +80,40 @@ TEST(Startup, ErrorEscapingAFrameOrTheReadyCallbackGoesToStderrWithStatus1) {
   }
 }
 
+// Not only the runtime's errors: whatever escapes the start-up ends it with
+// 255, and whatever escapes the ready callback, a frame or an event with 1,
+// its message first on standard error; nothing aborts.
+TEST(Startup, EveryExceptionEndsWithTheDocumentedStatusAndMessage) {
+  struct Case {
+    const char* hook;
+    const char* kind;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"static-error", "system_error", 255, "statics failed: Resource temporarily unavailable"},
+      {"static-error", "bad_alloc", 255, "std::bad_alloc"},
+      {"static-error", "int", 255, "Unknown exception"},
+      {"ready-error", "system_error", 1, "ready failed: Resource temporarily unavailable"},
+      {"frame-error", "bad_alloc", 1, "std::bad_alloc"},
+      {"frame-error", "int", 1, "Unknown exception"},
+      {"event-error", "runtime_error", 1, "event failed"},
+      {"event-error", "rt", 1, "event failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.hook) + " " + c.kind);
+    RunResult r = runHook(
+        c.hook, std::string("BRIMVEX_TEST_THROW=") + c.kind + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    if (c.status == 255) {
+      EXPECT_EQ(r.out, std::string("Error : ") + c.message + "\n");
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.message) << r.err;
+    }
+  }
+}
+
 // Where no display can be found SDL would fall back to a driver that shows
 // nothing, and the game would run unseen: start-up stops with its error.
 TEST(Startup, WithoutADisplayTheStartUpErrorNamesTheCause) {
