@@ -63,6 +63,19 @@ TEST(Startup, ClosingTheWindowDuringTheMenuMusicExitsZero) {
   EXPECT_NE(r.out.find("menu music 1 playing 1\n"), std::string::npos) << r.out;
 }
 
+// The same on a real X server, with the renderer SDL picks (OpenGL) and the
+// leak checker's options as a player's run has them (none): in the sanitizer
+// build, the program's own suppressions cover the system libraries' leaks.
+TEST(Startup, ClosingTheWindowDuringTheMenuMusicOnARealServerExitsZero) {
+  if (std::system("command -v xvfb-run >/dev/null && command -v xauth >/dev/null") != 0)
+    GTEST_SKIP() << "no xvfb-run on this machine";
+  RunResult r = runHook("menu-close",
+                        "env -u LSAN_OPTIONS -u SDL_RENDER_DRIVER SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "
+                        "xvfb-run -a -s '-screen 0 1280x800x24 -nolisten tcp'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("menu music 1 playing 1\n"), std::string::npos) << r.out;
+}
+
 TEST(Startup, ErrorInAStaticInitialiserPrintsOnStdoutAndExits255) {
   RunResult r = runHook("static-error");
   EXPECT_EQ(r.status, 255);
