@@ -60,6 +60,7 @@ PLATFORM_USERS = (
     "tests/plinth/StageRendererShortcutTest.cpp",
     "tests/plinth/SharedObjectTest.cpp",
     "tests/plinth/SharedObjectKillTest.cpp",
+    "tests/plinth/SoundWorkerTest.cpp",
     "tests/plinth/URLLoaderTest.cpp",
     "tests/corvel/InputSdlTest.cpp",
     "tests/engine/KDataTest.cpp",

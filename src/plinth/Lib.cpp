@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "plinth/LibState.hpp"
 #include "plinth/display/LoaderInfo.hpp"
@@ -53,7 +54,9 @@ void openStage(const std::function<void()>& onReady, const platform::WindowFacto
   if (s.request.flags & Lib::FULLSCREEN) s.stage->setDisplayState(display::StageDisplayState::FULL_SCREEN);
   window->attach(s.stage);
   Lib::guard(onReady);
-  window->run();
+  // What escapes the loop outside its own guards (drawing, the event pump)
+  // ends the process as an error in a frame does.
+  Lib::guard([&] { window->run(); });
 }
 }  // namespace
 
@@ -103,10 +106,16 @@ void Lib::guard(const std::function<void()>& callback) {
     callback();
   } catch (const rt::Error& error) {
     reportUncaught(error);
+  } catch (const std::exception& error) {
+    reportUncaught(error.what());
+  } catch (...) {
+    reportUncaught("Unknown exception");
   }
 }
 
-void Lib::reportUncaught(const rt::Error& error) {
+void Lib::reportUncaught(const rt::Error& error) { reportUncaught(error.message(), error.stack()); }
+
+void Lib::reportUncaught(const std::string& message, const std::vector<std::string>& stack) {
   LibState& s = LibState::get();
   if (s.root && s.root->loaderInfo) {
     events::Event e(display::LoaderInfo::UNCAUGHT_ERROR);
@@ -115,8 +124,8 @@ void Lib::reportUncaught(const rt::Error& error) {
     } catch (...) {
     }
   }
-  std::fprintf(stderr, "%s\n", error.message().c_str());
-  for (auto& frame : error.stack()) std::fprintf(stderr, "Called from %s\n", frame.c_str());
+  std::fprintf(stderr, "%s\n", message.c_str());
+  for (auto& frame : stack) std::fprintf(stderr, "Called from %s\n", frame.c_str());
   finishSaves();
   std::fflush(stderr);
   std::fflush(stdout);

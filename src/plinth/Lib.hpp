@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "plinth/display/Sprite.hpp"
 #include "plinth/display/Stage.hpp"
@@ -89,10 +90,13 @@ class Lib {
   // Tests: replaces the system opener (none restores it).
   static void setURLOpener(std::function<bool(const std::string& url)> opener);
 
-  // Runs a platform callback; an error escaping it is reported (message and
-  // call stack on standard error) and ends the process with status 1.
+  // Runs a platform callback; any exception escaping it is reported (its
+  // message, and an rt::Error's call stack, on standard error) and ends the
+  // process with status 1.
   static void guard(const std::function<void()>& callback);
   [[noreturn]] static void reportUncaught(const rt::Error& error);
+  [[noreturn]] static void reportUncaught(const std::string& message,
+                                          const std::vector<std::string>& stack = {});
 };
 
 }  // namespace plinth

@@ -5,6 +5,7 @@
 #endif
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <type_traits>
 
@@ -95,8 +96,13 @@ int ApplicationMain::run() {
     if (startupHook) startupHook();
     rt::ClassRegistry::runStaticInitialisers();
     main();
-  } catch (const rt::Error& error) {
-    std::printf("Error : %s\n", error.message().c_str());
+  } catch (const std::exception& error) {
+    // rt::Error's text is its message; a system error, a failed allocation or
+    // any other exception ends the start-up the same way.
+    std::printf("Error : %s\n", error.what());
+    return -1;
+  } catch (...) {
+    std::printf("Error : Unknown exception\n");
     return -1;
   }
   return 0;

@@ -10,8 +10,8 @@ class ApplicationMain {
  public:
   static const rt::ClassInfo& staticClassInfo();
 
-  // The process entry: returns 0 after the window closes normally, -1 after an
-  // error during start-up ("Error : <text>" on standard output).
+  // The process entry: returns 0 after the window closes normally, -1 after
+  // any exception escaping the start-up ("Error : <text>" on standard output).
   static int run();
   static void main();
 

@@ -12,8 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "plinth/Lib.hpp"
@@ -22,6 +25,7 @@
 #include "plinth/display/Stage.hpp"
 #include "plinth/sdl/SdlWindow.hpp"
 #include "rt/Error.hpp"
+#include "support/FakePlatform.hpp"
 #include "support/ScopedEnv.hpp"
 #if defined(BRIMVEX_X11) && defined(SDL_VIDEO_DRIVER_X11)
 // Last: the X11 headers define macros (None, Status, Bool); this file is
@@ -571,6 +575,37 @@ TEST_F(LibDeathTest, AnErrorEscapingACallbackPrintsMessageAndStackAndExitsOne) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(Lib::guard([] { rt::fail("boom in a frame"); }), ::testing::ExitedWithCode(1),
               "boom in a frame\nCalled from ");
+}
+
+// Not only the runtime's errors: a thread that does not start, a failed
+// allocation or anything else thrown ends the process the same way, never
+// in an abort.
+TEST_F(LibDeathTest, AnyExceptionEscapingACallbackPrintsItsMessageAndExitsOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto systemError = [] {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "no thread");
+  };
+  EXPECT_EXIT(Lib::guard(systemError), ::testing::ExitedWithCode(1),
+              "^no thread: Resource temporarily unavailable\n$");
+  EXPECT_EXIT(Lib::guard([] { throw std::bad_alloc(); }), ::testing::ExitedWithCode(1), "^std::bad_alloc\n$");
+  EXPECT_EXIT(Lib::guard([] { throw std::out_of_range("past the end"); }), ::testing::ExitedWithCode(1),
+              "^past the end\n$");
+  EXPECT_EXIT(Lib::guard([] { throw 7; }), ::testing::ExitedWithCode(1), "^Unknown exception\n$");
+}
+
+// What the window's loop lets escape outside its own guards (its drawing, its
+// event pump) ends the process as an error in a frame does.
+TEST_F(LibDeathTest, AnExceptionEscapingTheWindowsLoopExitsOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct FailingWindow : testing_support::FakeWindow {
+    using FakeWindow::FakeWindow;
+    void run() override { throw std::bad_alloc(); }
+  };
+  std::vector<std::string> log;
+  testing_support::ScopedPlatform failingLoop([&](plinth::platform::Platform& p) {
+    p.windows = [&](const Lib::WindowRequest&) { return std::make_unique<FailingWindow>(64, 48, log); };
+  });
+  EXPECT_EXIT(Lib::create([] {}, 64, 48), ::testing::ExitedWithCode(1), "^std::bad_alloc\n$");
 }
 
 TEST_F(LibDeathTest, AnErrorInTheReadyCallbackIsReportedThroughTheLoaderInformation) {

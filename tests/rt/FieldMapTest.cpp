@@ -11,6 +11,14 @@ namespace {
 using rt::FieldMap;
 constexpr int kMaxScanned = static_cast<int>(FieldMap::kMaxScanned);
 
+// "k<i>", built by appending: GCC 12 at -O3 takes "k" + std::to_string(i)
+// for an unbounded copy (-Wstringop-overflow).
+std::string keyOf(int i) {
+  std::string name = "k";
+  name += std::to_string(i);
+  return name;
+}
+
 // One step of a script: set `key` to `value`, or erase `key` when erase is set.
 struct Step {
   bool erase;
@@ -21,12 +29,12 @@ struct Step {
 // Sets keys k<from> .. k<to - 1> to `value`, in that order.
 std::vector<Step> setRange(int from, int to, int value) {
   std::vector<Step> steps;
-  for (int i = from; i < to; ++i) steps.push_back({false, "k" + std::to_string(i), value});
+  for (int i = from; i < to; ++i) steps.push_back({false, keyOf(i), value});
   return steps;
 }
 std::vector<Step> eraseRange(int from, int to) {
   std::vector<Step> steps;
-  for (int i = from; i < to; ++i) steps.push_back({true, "k" + std::to_string(i), 0});
+  for (int i = from; i < to; ++i) steps.push_back({true, keyOf(i), 0});
   return steps;
 }
 std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b) {
@@ -59,7 +67,7 @@ void expectSame(FieldMap& map, const Model& model, int keys, const std::string& 
   ASSERT_EQ(map.size(), model.size());
   const FieldMap& constMap = map;
   for (int i = 0; i < keys; ++i) {
-    std::string key = "k" + std::to_string(i);
+    std::string key = keyOf(i);
     const std::pair<std::string, int>* expected = nullptr;
     for (const auto& entry : model)
       if (entry.first == key) expected = &entry;
@@ -125,7 +133,7 @@ TEST(FieldMap, KeepsFirstWrittenOrderAcrossTheIndexThreshold) {
 TEST(FieldMap, EraseTellsWhetherTheKeyWasThere) {
   for (int size : {3, kMaxScanned * 2}) {
     FieldMap map;
-    for (int i = 0; i < size; ++i) map["k" + std::to_string(i)] = i;
+    for (int i = 0; i < size; ++i) map[keyOf(i)] = i;
     EXPECT_TRUE(map.erase("k1"));
     EXPECT_FALSE(map.erase("k1"));
     EXPECT_FALSE(map.erase("absent"));
@@ -139,16 +147,16 @@ TEST(FieldMap, CopiesAndMovesLookUpTheirOwnEntries) {
     FieldMap original;
     Model model;
     for (int i = 0; i < size; ++i) {
-      original["k" + std::to_string(i)] = i;
-      model.emplace_back("k" + std::to_string(i), i);
+      original[keyOf(i)] = i;
+      model.emplace_back(keyOf(i), i);
     }
 
     FieldMap copy = original;
     copy["k1"] = 100;
-    copy["k" + std::to_string(size)] = 5;  // added to the copy only
+    copy[keyOf(size)] = 5;  // added to the copy only
     Model copyModel = model;
     copyModel[1].second = 100;
-    copyModel.emplace_back("k" + std::to_string(size), 5);
+    copyModel.emplace_back(keyOf(size), 5);
     expectSame(copy, copyModel, size + 2, "copy");
     expectSame(original, model, size + 2, "original after the copy changed");
 
@@ -176,15 +184,15 @@ TEST(FieldMap, ReferencesLastUntilAFieldIsAddedOrErased) {
   for (int size : {3, kMaxScanned * 3}) {
     SCOPED_TRACE(size);
     FieldMap map;
-    for (int i = 0; i < size; ++i) map["k" + std::to_string(i)] = i;
+    for (int i = 0; i < size; ++i) map[keyOf(i)] = i;
     rt::Value& first = map["k0"];
-    auto last = map.find("k" + std::to_string(size - 1));
+    auto last = map.find(keyOf(size - 1));
     map["k1"] = 50;  // existing fields written, looked up, counted
     EXPECT_EQ(map.count("absent"), 0u);
     EXPECT_EQ(map.find("absent"), map.end());
     first = 42;
     EXPECT_EQ(map.find("k0")->second.toInt(), 42);
-    EXPECT_EQ(last, map.find("k" + std::to_string(size - 1)));
+    EXPECT_EQ(last, map.find(keyOf(size - 1)));
     EXPECT_EQ(map.begin()->second.toInt(), 42);
   }
 }

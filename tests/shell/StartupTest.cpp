@@ -63,6 +63,19 @@ TEST(Startup, ClosingTheWindowDuringTheMenuMusicExitsZero) {
   EXPECT_NE(r.out.find("menu music 1 playing 1\n"), std::string::npos) << r.out;
 }
 
+// The same on a real X server, with the renderer SDL picks (OpenGL) and the
+// leak checker's options as a player's run has them (none): in the sanitizer
+// build, the program's own suppressions cover the system libraries' leaks.
+TEST(Startup, ClosingTheWindowDuringTheMenuMusicOnARealServerExitsZero) {
+  if (std::system("command -v xvfb-run >/dev/null && command -v xauth >/dev/null") != 0)
+    GTEST_SKIP() << "no xvfb-run on this machine";
+  RunResult r = runHook("menu-close",
+                        "env -u LSAN_OPTIONS -u SDL_RENDER_DRIVER SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "
+                        "xvfb-run -a -s '-screen 0 1280x800x24 -nolisten tcp'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("menu music 1 playing 1\n"), std::string::npos) << r.out;
+}
+
 TEST(Startup, ErrorInAStaticInitialiserPrintsOnStdoutAndExits255) {
   RunResult r = runHook("static-error");
   EXPECT_EQ(r.status, 255);
@@ -77,6 +90,40 @@ TEST(Startup, ErrorEscapingAFrameOrTheReadyCallbackGoesToStderrWithStatus1) {
     std::string first = r.err.substr(0, r.err.find('\n'));
     EXPECT_EQ(first, std::string(hook) == "frame-error" ? "frame failed" : "ready failed");
     EXPECT_NE(r.err.find("Called from"), std::string::npos) << "call stack missing: " << r.err;
+  }
+}
+
+// Not only the runtime's errors: whatever escapes the start-up ends it with
+// 255, and whatever escapes the ready callback, a frame or an event with 1,
+// its message first on standard error; nothing aborts.
+TEST(Startup, EveryExceptionEndsWithTheDocumentedStatusAndMessage) {
+  struct Case {
+    const char* hook;
+    const char* kind;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"static-error", "system_error", 255, "statics failed: Resource temporarily unavailable"},
+      {"static-error", "bad_alloc", 255, "std::bad_alloc"},
+      {"static-error", "int", 255, "Unknown exception"},
+      {"ready-error", "system_error", 1, "ready failed: Resource temporarily unavailable"},
+      {"frame-error", "bad_alloc", 1, "std::bad_alloc"},
+      {"frame-error", "int", 1, "Unknown exception"},
+      {"event-error", "runtime_error", 1, "event failed"},
+      {"event-error", "rt", 1, "event failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.hook) + " " + c.kind);
+    RunResult r = runHook(
+        c.hook, std::string("BRIMVEX_TEST_THROW=") + c.kind + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    if (c.status == 255) {
+      EXPECT_EQ(r.out, std::string("Error : ") + c.message + "\n");
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.message) << r.err;
+    }
   }
 }
 

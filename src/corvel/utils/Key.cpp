@@ -3,6 +3,15 @@
 namespace corvel::utils {
 
 namespace {
+// The prefix followed by the number. Appended rather than `prefix + to_string(n)`:
+// at -O3, GCC 12 takes the insert at the front of the number for a copy of
+// unbounded size and warns (-Wstringop-overflow).
+std::string numbered(const char* prefix, int32_t n) {
+  std::string text(prefix);
+  text += std::to_string(n);
+  return text;
+}
+
 const char* namedKey(int32_t code) {
   switch (code) {
     case 8:
@@ -86,10 +95,10 @@ const rt::ClassInfo& Key::staticClassInfo() {
         constant("LEFT_SQUARE_BRACKET", LEFT_SQUARE_BRACKET);
         constant("RIGHT_SQUARE_BRACKET", RIGHT_SQUARE_BRACKET);
         for (int32_t i = 0; i < 26; ++i) constant(std::string(1, static_cast<char>('A' + i)), A + i);
-        for (int32_t i = 0; i < 15; ++i) constant("F" + std::to_string(i + 1), F1 + i);
+        for (int32_t i = 0; i < 15; ++i) constant(numbered("F", i + 1), F1 + i);
         for (int32_t i = 0; i < 10; ++i) {
-          constant("DIGIT_" + std::to_string(i), DIGIT_0 + i);
-          constant("NUMPAD_" + std::to_string(i), NUMPAD_0 + i);
+          constant(numbered("DIGIT_", i), DIGIT_0 + i);
+          constant(numbered("NUMPAD_", i), NUMPAD_0 + i);
         }
       });
   return info;
@@ -98,8 +107,8 @@ const rt::ClassInfo& Key::staticClassInfo() {
 std::string Key::nameOfKey(int32_t code) {
   if (code == ANY) return "";
   if (code >= A && code <= Z) return std::string(1, static_cast<char>(code));
-  if (code >= F1 && code <= F15) return "F" + std::to_string(code - 111);
-  if (code >= NUMPAD_0 && code <= NUMPAD_9) return "NUMPAD " + std::to_string(code - 96);
+  if (code >= F1 && code <= F15) return numbered("F", code - 111);
+  if (code >= NUMPAD_0 && code <= NUMPAD_9) return numbered("NUMPAD ", code - 96);
   if (const char* name = namedKey(code)) return name;
   if (code >= 0 && code <= 255) return std::string(1, static_cast<char>(code));
   return "";

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <system_error>
 
 #include "plinth/media/SoundChannel.hpp"
 #include "plinth/media/SoundTransform.hpp"
 #include "plinth/platform/Platform.hpp"
 #include "plinth/utils/ByteArray.hpp"
 #include "rt/Error.hpp"
+#include "rt/Trace.hpp"
 
 namespace plinth::media {
 
@@ -36,13 +39,27 @@ std::shared_ptr<const std::vector<uint8_t>> openingOggData(platform::AudioDevice
 
 Sound::~Sound() { release(); }
 
+bool Sound::endDecoding() const {
+  if (!decoding_.valid()) return false;
+  std::string why = "the data does not decode";
+  try {
+    chunk_ = decoding_.get();
+  } catch (const std::exception& error) {
+    why = error.what();
+  }
+  if (chunk_) return false;
+  rt::trace("Sound.cpp", __LINE__,
+            "Decoding " + std::to_string(bytesTotal_) + " bytes of sound failed: " + why);
+  return true;
+}
+
 const platform::AudioClip* Sound::chunk() const {
-  if (decoding_.valid()) chunk_ = decoding_.get();
+  if (endDecoding()) loadFailed(bytesTotal_);
   return chunk_.get();
 }
 
 void Sound::release() {
-  chunk();  // a decoding under way ends first
+  endDecoding();  // a decoding under way ends first; a failed one leaves nothing to release
   if (chunk_) SoundChannel::haltAllOf(*this);
   chunk_.reset();
   music_.reset();
@@ -58,9 +75,13 @@ void Sound::load(const std::string& path, bool forcePlayAsMusic) {
   }
 }
 
+void Sound::loadFailed(int32_t length) {
+  rt::fail("Could not load buffer with length: " + std::to_string(length));
+}
+
 void Sound::loadCompressedDataFromByteArray(const utils::ByteArray& bytes, int32_t length,
                                             bool forcePlayAsMusic) {
-  auto failed = [length] { rt::fail("Could not load buffer with length: " + std::to_string(length)); };
+  auto failed = [length] { loadFailed(length); };
   platform::AudioDevice& audio = *platform::current().audio;
   if (length <= 0 || !audio.open()) failed();
   const auto& data = bytes.bytes();
@@ -75,12 +96,18 @@ void Sound::loadCompressedDataFromByteArray(const utils::ByteArray& bytes, int32
   } else if (auto kept = openingOggData(audio, data, count)) {
     // Decoding a music track whole takes a good part of a second; the device's
     // decoding touches no channel, so it runs beside the caller. Data that
-    // does not even open is decoded here, to fail here.
+    // does not even open is decoded here, to fail here; so is all of it when
+    // no thread can be started for it.
     release();
     std::shared_ptr<platform::AudioDevice> device = platform::current().audio;
-    decoding_ = std::async(std::launch::async, [device, kept]() -> std::unique_ptr<platform::AudioClip> {
-      return device->decode(kept->data(), kept->size());
-    });
+    try {
+      decoding_ = std::async(std::launch::async, [device, kept]() -> std::unique_ptr<platform::AudioClip> {
+        return device->decode(kept->data(), kept->size());
+      });
+    } catch (const std::system_error&) {
+      chunk_ = audio.decode(kept->data(), kept->size());
+      if (!chunk_) failed();
+    }
   } else {
     auto chunk = audio.decode(data.data(), count);
     if (!chunk) failed();

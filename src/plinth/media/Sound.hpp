@@ -4,7 +4,7 @@
 // streamed from them. Ogg Vorbis effects (long music tracks played as sounds)
 // are decoded on a worker thread once their headers have been read, so that
 // loading them costs the caller next to nothing; the PCM is waited for where
-// it is first needed.
+// it is first needed. Where no thread starts, they decode on the caller.
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -45,7 +45,9 @@ class Sound : public events::EventDispatcher {
   bool isLoaded() const { return chunk_ != nullptr || music_ != nullptr || decoding_.valid(); }
 
   // The decoded data, for playback: a PCM chunk for an effect (waiting for
-  // its decoding to end), a stream for music.
+  // its decoding to end), a stream for music. A decoding that failed beside
+  // the caller is traced and raises the load error here, once; the sound is
+  // then empty.
   const platform::AudioClip* chunk() const;
   const platform::AudioStream* music() const { return music_.get(); }
   // Length of the decoded PCM in milliseconds (0 for music and empty sounds).
@@ -61,6 +63,10 @@ class Sound : public events::EventDispatcher {
 
  private:
   void release();
+  // Waits for a decoding under way and keeps its PCM; true when it failed
+  // (traced), leaving the sound empty.
+  bool endDecoding() const;
+  [[noreturn]] static void loadFailed(int32_t length);
 
   // Set once the decoding ends (see chunk()).
   mutable std::unique_ptr<platform::AudioClip> chunk_;

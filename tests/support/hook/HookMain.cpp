@@ -6,7 +6,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "RobustRun.hpp"
 #include "corvel/CV.hpp"
@@ -16,6 +19,7 @@
 #include "game/managers/SoundBank.hpp"
 #include "plinth/Lib.hpp"
 #include "plinth/display/Stage.hpp"
+#include "plinth/events/KeyboardEvent.hpp"
 #include "rt/Error.hpp"
 #include "rt/Object.hpp"
 #include "shell/ApplicationMain.hpp"
@@ -41,6 +45,19 @@ void pressKey(SDL_Keycode key, SDL_Scancode scancode, bool down) {
   SDL_PushEvent(&event);
 }
 
+// The scenarios' failure: an rt::Error, or what BRIMVEX_TEST_THROW names (the
+// exceptions the standard library or a thread start may raise, or a non-exception).
+[[noreturn]] void raise(const std::string& text) {
+  const char* env = std::getenv("BRIMVEX_TEST_THROW");
+  std::string kind = env ? env : "";
+  if (kind == "system_error")
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), text);
+  if (kind == "bad_alloc") throw std::bad_alloc();
+  if (kind == "runtime_error") throw std::runtime_error(text);
+  if (kind == "int") throw 7;
+  rt::fail(text);
+}
+
 void closeWindow() {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -55,13 +72,19 @@ int main() {
   if (hook == "static-error") {
     ApplicationMain::startupHook = [] {
       static rt::ClassInfo failing("test.FailingStatics", &rt::Object::staticClassInfo());
-      failing.initStatics = [] { rt::fail("statics failed"); };
+      failing.initStatics = [] { raise("statics failed"); };
       rt::ClassRegistry::add(failing);
     };
   } else if (hook == "frame-error") {
-    ApplicationMain::readyHook = [] { atFrame(3, [] { rt::fail("frame failed"); }); };
+    ApplicationMain::readyHook = [] { atFrame(3, [] { raise("frame failed"); }); };
   } else if (hook == "ready-error") {
-    ApplicationMain::readyHook = [] { rt::fail("ready failed"); };
+    ApplicationMain::readyHook = [] { raise("ready failed"); };
+  } else if (hook == "event-error") {
+    ApplicationMain::readyHook = [] {
+      plinth::Lib::stage()->addEventListener(plinth::events::KeyboardEvent::KEY_DOWN,
+                                             [](plinth::events::Event&) { raise("event failed"); });
+      atFrame(3, [] { pressKey(SDLK_SPACE, SDL_SCANCODE_SPACE, true); });
+    };
   } else if (robust_run::handles(hook)) {
     ApplicationMain::readyHook = robust_run::readyHook(hook);
   } else if (hook == "close") {
