@@ -13,6 +13,7 @@
 #include "plinth/media/SoundTransform.hpp"
 #include "plinth/utils/ByteArray.hpp"
 #include "support/SilentWav.hpp"
+#include "support/SoundPump.hpp"
 
 using plinth::events::Event;
 using plinth::media::Sound;
@@ -22,22 +23,10 @@ using plinth::media::SoundTransform;
 namespace {
 
 std::shared_ptr<Sound> shortSound(uint32_t frames) {
-  plinth::utils::ByteArray bytes(testing_support::silentWav(frames));
-  auto sound = std::make_shared<Sound>();
-  sound->loadCompressedDataFromByteArray(bytes, bytes.get_length());
-  return sound;
+  return testing_support::soundFrom(plinth::utils::ByteArray(testing_support::silentWav(frames)));
 }
 
-// Delivers completions until `done` holds or the mixer has had far longer
-// than the sounds last; the bound only keeps a stuck device from hanging.
-template <class Done>
-void pumpUntil(Done done) {
-  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done() && std::chrono::steady_clock::now() < giveUp) {
-    SoundChannel::dispatchCompletions();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-}
+using testing_support::pumpUntil;
 
 TEST(AudioThreadTest, SoundsTheMixerEndsCompleteOnTheMainThreadOncePerPlayback) {
   auto sound = shortSound(441);  // 10 ms

@@ -27,6 +27,7 @@
 #include "support/ErrorText.hpp"
 #include "support/FakePlatform.hpp"
 #include "support/SilentWav.hpp"
+#include "support/SoundPump.hpp"
 
 using plinth::events::Event;
 using plinth::media::Sound;
@@ -34,6 +35,9 @@ using plinth::media::SoundChannel;
 using plinth::utils::ByteArray;
 
 namespace {
+
+using testing_support::pumpUntil;
+using testing_support::soundFrom;
 
 // A 32-second music track of the game's.
 ByteArray oggTrack() {
@@ -43,32 +47,15 @@ ByteArray oggTrack() {
   return *bytes;
 }
 
-std::shared_ptr<Sound> loaded(const ByteArray& bytes) {
-  auto sound = std::make_shared<Sound>();
-  sound->loadCompressedDataFromByteArray(bytes, bytes.get_length());
-  return sound;
-}
-
-// Delivers completions until `done` holds; the bound only keeps a stuck
-// device from hanging the test.
-template <class Done>
-void pumpUntil(Done done) {
-  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done() && std::chrono::steady_clock::now() < giveUp) {
-    SoundChannel::dispatchCompletions();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-}
-
 TEST(SoundWorkerTest, OggDecodesBesideTheMainThreadLoadingAndPlayingOtherSounds) {
   ByteArray ogg = oggTrack();
   ByteArray wav(testing_support::silentWav(441));  // 10 ms
-  auto music = loaded(ogg);
-  auto second = loaded(ogg);  // two workers at once
+  auto music = soundFrom(ogg);
+  auto second = soundFrom(ogg);  // two workers at once
   int completions = 0;
   std::vector<std::shared_ptr<SoundChannel>> channels;
   for (int i = 0; i < 8; ++i) {
-    auto effect = loaded(wav);
+    auto effect = soundFrom(wav);
     auto channel = effect->play(0, i % 2);
     if (!channel) GTEST_SKIP() << "no audio device, not even the dummy one";
     channel->addEventListener(Event::SOUND_COMPLETE, [&completions](Event&) { ++completions; });
@@ -85,11 +72,11 @@ TEST(SoundWorkerTest, OggDecodesBesideTheMainThreadLoadingAndPlayingOtherSounds)
 TEST(SoundWorkerTest, ASoundDroppedOrReloadedWhileDecodingEndsCleanly) {
   ByteArray ogg = oggTrack();
   ByteArray wav(testing_support::silentWav(4410));
-  loaded(ogg).reset();  // dropped at once
-  auto reloaded = loaded(ogg);
+  soundFrom(ogg).reset();  // dropped at once
+  auto reloaded = soundFrom(ogg);
   reloaded->loadCompressedDataFromByteArray(wav, wav.get_length());
   EXPECT_NEAR(reloaded->get_length(), 100, 1);
-  auto again = loaded(ogg);
+  auto again = soundFrom(ogg);
   again->loadCompressedDataFromByteArray(ogg, ogg.get_length());  // a second decoding replaces the first
   EXPECT_NEAR(again->get_length(), 32000, 1);
 }
@@ -104,7 +91,7 @@ TEST(SoundWorkerTest, QuittingWhileDecodingEndsCleanly) {
         ByteArray ogg = oggTrack();
         plinth::Lib::create(
             [&] {
-              kept = {loaded(ogg), loaded(ogg)};
+              kept = {soundFrom(ogg), soundFrom(ogg)};
               plinth::Lib::exit();
             },
             64, 48);
@@ -197,8 +184,8 @@ TEST_F(FakeWorkerTest, AFailedDecodingDroppedOrReplacedUnusedIsOnlyTraced) {
   int traced = 0;
   rt::setTraceHandler([&](const std::string&, int, const std::string&) { ++traced; });
   EXPECT_EQ(testing_support::errorText([&] {
-              { loaded(ogg(FakeAudio::kNothing)); }
-              auto replaced = loaded(ogg(FakeAudio::kNothing));
+              { soundFrom(ogg(FakeAudio::kNothing)); }
+              auto replaced = soundFrom(ogg(FakeAudio::kNothing));
               replaced->loadCompressedDataFromByteArray(ogg(), 10);
               EXPECT_NEAR(replaced->get_length(), 1000, 1);
             }),
@@ -208,7 +195,7 @@ TEST_F(FakeWorkerTest, AFailedDecodingDroppedOrReplacedUnusedIsOnlyTraced) {
 }
 
 TEST_F(FakeWorkerTest, OggDecodesOnAnotherThread) {
-  auto sound = loaded(ogg());
+  auto sound = soundFrom(ogg());
   EXPECT_NEAR(sound->get_length(), 1000, 1);
   EXPECT_NE(audio->decodedOn, std::this_thread::get_id());
 }
@@ -228,10 +215,10 @@ TEST_F(FakeWorkerTest, WhenNoThreadStartsOggDecodesOnTheCaller) {
           std::_Exit(5);  // the limit does not hold here
         } catch (const std::system_error&) {
         }
-        auto sound = loaded(ogg());
+        auto sound = soundFrom(ogg());
         bool onCaller = audio->decodedOn == std::this_thread::get_id();
         bool whole = sound->chunk() != nullptr && sound->get_length() > 999;
-        std::string error = testing_support::errorText([] { loaded(ogg(FakeAudio::kNothing)); });
+        std::string error = testing_support::errorText([] { soundFrom(ogg(FakeAudio::kNothing)); });
         // Left without running the exit handlers: the leak checker would need a thread.
         std::_Exit(onCaller && whole && error == "Could not load buffer with length: 10" ? 0 : 1);
       },
