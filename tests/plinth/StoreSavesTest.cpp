@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <new>
 #include <thread>
 
 #include "plinth/Lib.hpp"
@@ -216,6 +217,21 @@ TEST_F(StoreSavesTest, AFailedFolderSyncIsASaveOfUnknownDurability) {
   EXPECT_NE(traces[0].find("saved; whether it survives a power cut is unknown: Input/output error"),
             std::string::npos)
       << traces[0];
+}
+
+// What the system throws during a save (no memory, say) fails that save
+// and nothing else.
+TEST_F(StoreSavesTest, AnExceptionDuringASaveFailsOnlyThatSave) {
+  restart("{}");
+  auto so = open();
+  disk->with([](FakeFileSystem& d) { d.beforeRead = [](FakeFileSystem&) { throw std::bad_alloc(); }; });
+  so->data->fields["best"] = "7";
+  EXPECT_EQ(so->flush(), SharedObject::FlushStatus::PENDING);
+  EXPECT_FALSE(SharedObject::finishSaves(std::chrono::seconds(10)));
+  EXPECT_NE(so->lastError().find("bad_alloc"), std::string::npos) << so->lastError();
+  disk->with([](FakeFileSystem& d) { d.beforeRead = nullptr; });
+  EXPECT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
+  EXPECT_EQ(disk->bytesOf(file), stored({{"best", "7"}}));
 }
 
 // A failed save is said, and made by the next save or when the program ends.

@@ -241,7 +241,13 @@ void Writer::run() {
     busy_ = s;
     lock.unlock();
     std::string why, report;
-    Outcome outcome = save(*s, job, why, report);
+    Outcome outcome = Outcome::FAILED;
+    // Nothing may escape the writer's thread: that would end the program.
+    try {
+      outcome = save(*s, job, why, report);
+    } catch (const std::exception& e) {
+      why = e.what();
+    }
     lock.lock();
     busy_ = nullptr;
     if (!report.empty()) reports_.push_back(report);
