@@ -219,6 +219,22 @@ TEST_F(StoreSavesTest, AFailedFolderSyncIsASaveOfUnknownDurability) {
       << traces[0];
 }
 
+// Unreadable content found at start while another process is saving the
+// store is left to that process: the next save moves it aside.
+TEST_F(StoreSavesTest, UnreadableContentIsMovedAsideAtStartOnlyWhenNoOneIsSaving) {
+  restart("{\"best\": \"50");
+  disk->with([](FakeFileSystem& d) { d.lockedElsewhere = true; });
+  auto so = open();
+  EXPECT_TRUE(so->data->fields.empty());
+  EXPECT_TRUE(disk->besides(file).empty());
+  EXPECT_TRUE(traced("kept aside at the next save")) << traces.back();
+  disk->with([](FakeFileSystem& d) { d.lockedElsewhere = false; });
+  so->data->fields["best"] = "7";
+  ASSERT_TRUE(saved(*so));
+  EXPECT_EQ(disk->besides(file).size(), 1u);
+  EXPECT_EQ(disk->bytesOf(file), stored({{"best", "7"}}));
+}
+
 // What the system throws during a save (no memory, say) fails that save
 // and nothing else.
 TEST_F(StoreSavesTest, AnExceptionDuringASaveFailsOnlyThatSave) {
