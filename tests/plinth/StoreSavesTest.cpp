@@ -325,7 +325,8 @@ TEST_F(StoreSavesTest, AFailedSaveIsTracedAtTheNextTurnOfTheLoop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_FALSE(so->lastError().empty());
   EXPECT_TRUE(traces.empty());
-  plinth::Lib::setFrameLimit(1);
+  // A turn that finds the writer holding its lock leaves the word to the next.
+  plinth::Lib::setFrameLimit(5);
   plinth::Lib::createHeadless([] {}, 200, 100, 60, 0xFFFFFF);
   EXPECT_TRUE(traced("not saved: No space left on device"));
 }

@@ -139,8 +139,10 @@ void SharedObject::read() {
     case FileSystem::Contents::Kind::READ:
       if (auto record = store::parseStore(contents.bytes, fields, problem)) {
         data = record;
+        auto known = std::make_shared<std::unordered_map<std::string, std::string>>();
+        for (auto& [name, text] : fields) (*known)[name] = std::move(text);
         std::lock_guard lock(Writer::get().mutex);
-        for (auto& [name, text] : fields) state_->known[name] = std::move(text);
+        state_->known = std::move(known);
         return;
       }
       break;
@@ -214,12 +216,12 @@ bool SharedObject::finishSaves(std::chrono::milliseconds bound, std::vector<std:
     for (const auto& s : states)
       if (s->latest) unsaved->push_back(s->file.string());
   }
-  deliverReports();
+  for (const auto& report : Writer::get().takeReports(true)) traceStore(__LINE__, report);
   return done;
 }
 
 void SharedObject::deliverReports() {
-  for (const auto& report : Writer::get().takeReports()) traceStore(__LINE__, report);
+  for (const auto& report : Writer::get().takeReports(false)) traceStore(__LINE__, report);
 }
 
 void SharedObject::forgetOpenObjects() {
@@ -227,7 +229,7 @@ void SharedObject::forgetOpenObjects() {
   for (const auto& [key, object] : openObjects()) states.push_back(object->state_);
   Writer::get().finish(states, std::chrono::seconds(2), false);
   Writer::get().drop();
-  Writer::get().takeReports();
+  Writer::get().takeReports(true);
   openObjects().clear();
 }
 

@@ -89,7 +89,9 @@ class SharedObject : public rt::Object {
   // failed ones once more first; then delivers the writer's trace lines.
   // True when all are saved; otherwise the files not saved go to `unsaved`.
   static bool finishSaves(std::chrono::milliseconds bound, std::vector<std::string>* unsaved = nullptr);
-  // Traces, on the calling thread, what the writer has to say (failed saves).
+  // Traces, on the calling thread, what the writer has to say (failed saves);
+  // never waits: while the writer holds its lock, the lines wait for the next
+  // call.
   static void deliverReports();
   // Finishes the saves (briefly), drops those that could not be made, and
   // forgets every open object: the next getLocal of a name reads its file

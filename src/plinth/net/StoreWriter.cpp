@@ -87,7 +87,7 @@ std::string ruled(const SharedObject::FieldRule& rule, const std::string& inFile
 
 struct Job {
   Fields mine;
-  std::unordered_map<std::string, std::string> known;
+  std::shared_ptr<const std::unordered_map<std::string, std::string>> known;
   std::map<std::string, SharedObject::FieldRule> rules;
   std::shared_ptr<FileSystem> files;
 };
@@ -106,13 +106,13 @@ Fields combine(const Job& job, const Fields& inFile) {
     if (there == file.end() || rule == job.rules.end()) {
       out.emplace_back(name, text);
     } else {
-      auto known = job.known.find(name);
+      auto known = job.known->find(name);
       out.emplace_back(name, ruled(rule->second, *there->second,
-                                   known == job.known.end() ? nullptr : &known->second, text));
+                                   known == job.known->end() ? nullptr : &known->second, text));
     }
   }
   for (const auto& [name, text] : inFile)
-    if (!mine.count(name) && !job.known.count(name)) out.emplace_back(name, text);
+    if (!mine.count(name) && !job.known->count(name)) out.emplace_back(name, text);
   return out;
 }
 
@@ -216,8 +216,14 @@ void Writer::drop() {
   queue_.clear();
 }
 
-std::vector<std::string> Writer::takeReports() {
-  std::lock_guard lock(mutex);
+std::vector<std::string> Writer::takeReports(bool wait) {
+  if (!reportsWaiting_) return {};
+  std::unique_lock lock(mutex, std::defer_lock);
+  if (wait)
+    lock.lock();
+  else if (!lock.try_lock())
+    return {};
+  reportsWaiting_ = false;
   return std::exchange(reports_, {});
 }
 
@@ -248,12 +254,16 @@ void Writer::run() {
     } catch (const std::exception& e) {
       why = e.what();
     }
+    std::shared_ptr<std::unordered_map<std::string, std::string>> saved;
+    if (outcome == Outcome::SAVED) {
+      saved = std::make_shared<std::unordered_map<std::string, std::string>>();
+      for (auto& [name, text] : job.mine) (*saved)[name] = std::move(text);
+    }
     lock.lock();
     busy_ = nullptr;
     if (!report.empty()) reports_.push_back(report);
     if (outcome == Outcome::SAVED) {
-      s->known.clear();
-      for (auto& [name, text] : job.mine) s->known[name] = std::move(text);
+      s->known = std::move(saved);
       s->lastError.clear();
     } else if (!s->latest) {
       // Nothing newer came meanwhile: this copy is the one to save.
@@ -266,6 +276,7 @@ void Writer::run() {
       reports_.push_back("Store " + s->file.string() + " not saved: " + why +
                          "; it is tried again at the next save");
     }
+    reportsWaiting_ = !reports_.empty();
     idle_.notify_all();
     // Another process holds the lock: try again a little later.
     if (outcome == Outcome::BUSY) wake_.wait_for(lock, kLockRetry);

@@ -2,6 +2,7 @@
 // The store's writer: one thread that makes every store's saves, so that no
 // caller waits for the disk or for another process's lock; and what the
 // first read of a store shares with it.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -25,9 +26,12 @@ namespace plinth::net {
 struct SharedObject::State {
   std::string name;
   std::filesystem::path file;
-  std::optional<storetext::Fields> latest;               // handed over, not saved yet
-  bool failed = false;                                   // `latest` failed; tried at the next flush
-  std::unordered_map<std::string, std::string> known;    // fields as this object last read or saved them
+  std::optional<storetext::Fields> latest;  // handed over, not saved yet
+  bool failed = false;                      // `latest` failed; tried at the next flush
+  // The fields as this object last read or saved them; replaced whole, never
+  // changed, so a save takes it without copying under the lock.
+  std::shared_ptr<const std::unordered_map<std::string, std::string>> known =
+      std::make_shared<std::unordered_map<std::string, std::string>>();
   std::map<std::string, SharedObject::FieldRule> rules;  // by field
   std::shared_ptr<platform::FileSystem> files;           // the one `latest` is saved through
   std::string lastError;
@@ -67,8 +71,9 @@ class Writer {
               bool retryFailed = true);
   // Drops what is left to save, once the save under way is made.
   void drop();
-  // The lines to trace, on the caller's thread.
-  std::vector<std::string> takeReports();
+  // The lines to trace, on the caller's thread. Unless told to wait, takes
+  // none while the writer holds its lock: the frame's path never waits.
+  std::vector<std::string> takeReports(bool wait);
 
  private:
   static Writer*& instance();
@@ -79,6 +84,7 @@ class Writer {
   std::deque<std::shared_ptr<State>> queue_;
   std::shared_ptr<State> busy_;
   std::vector<std::string> reports_;
+  std::atomic<bool> reportsWaiting_ = false;
   bool started_ = false;
 };
 
