@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <new>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "plinth/events/Event.hpp"
 #include "plinth/net/SharedObject.hpp"
 #include "plinth/net/StoreText.hpp"
+#include "plinth/net/StoreWriter.hpp"
 #include "rt/Trace.hpp"
 #include "support/FakeFileSystem.hpp"
 #include "support/FakePlatform.hpp"
@@ -269,6 +271,27 @@ TEST_F(StoreSavesTest, AFailedSaveIsTracedAndMadeLater) {
     EXPECT_EQ(disk->bytesOf(file),
               atTheEnd ? stored({{"best", "7"}}) : stored({{"best", "7"}, {"runs", "1"}}));
   }
+}
+
+// The loop's turn takes the writer's word only when the writer's lock is
+// free: it never waits for it.
+TEST_F(StoreSavesTest, TakingTheWritersWordNeverWaitsForItsLock) {
+  restart("{}");
+  disk->with([](FakeFileSystem& d) { d.replaceError = "No space left on device"; });
+  auto so = open();
+  so->data->fields["best"] = "7";
+  ASSERT_EQ(so->flush(), SharedObject::FlushStatus::PENDING);
+  for (int i = 0; i < 10000 && so->lastError().empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::unique_lock held(plinth::net::store::Writer::get().mutex);
+  auto delivering = std::async(std::launch::async, [] { SharedObject::deliverReports(); });
+  bool returned = delivering.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  held.unlock();
+  delivering.get();
+  EXPECT_TRUE(returned) << "the turn waited for the writer's lock";
+  EXPECT_TRUE(traces.empty());
+  SharedObject::deliverReports();
+  EXPECT_TRUE(traced("not saved: No space left on device"));
 }
 
 // Saves are made off the frame's thread: with another process holding the
