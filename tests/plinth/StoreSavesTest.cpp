@@ -57,6 +57,18 @@ class StoreSavesTest : public ::testing::Test {
     for (const auto& [name, value] : fields) texts.emplace_back(name, plinth::net::storetext::quoted(value));
     return plinth::net::storetext::fileText(texts);
   }
+  // A save that fails on the disk, once the writer has tried it: its word
+  // waits to be taken, untraced.
+  void failASaveAndWaitForTheWriter() {
+    restart("{}");
+    disk->with([](FakeFileSystem& d) { d.replaceError = "No space left on device"; });
+    auto so = open();
+    so->data->fields["best"] = "7";
+    ASSERT_EQ(so->flush(), SharedObject::FlushStatus::PENDING);
+    for (int i = 0; i < 10000 && so->lastError().empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(so->lastError().empty());
+  }
   bool traced(const std::string& part) const {
     return std::any_of(traces.begin(), traces.end(),
                        [&](const std::string& t) { return t.find(part) != t.npos; });
@@ -276,13 +288,7 @@ TEST_F(StoreSavesTest, AFailedSaveIsTracedAndMadeLater) {
 // The loop's turn takes the writer's word only when the writer's lock is
 // free: it never waits for it.
 TEST_F(StoreSavesTest, TakingTheWritersWordNeverWaitsForItsLock) {
-  restart("{}");
-  disk->with([](FakeFileSystem& d) { d.replaceError = "No space left on device"; });
-  auto so = open();
-  so->data->fields["best"] = "7";
-  ASSERT_EQ(so->flush(), SharedObject::FlushStatus::PENDING);
-  for (int i = 0; i < 10000 && so->lastError().empty(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_NO_FATAL_FAILURE(failASaveAndWaitForTheWriter());
   std::unique_lock held(plinth::net::store::Writer::get().mutex);
   auto delivering = std::async(std::launch::async, [] { SharedObject::deliverReports(); });
   bool returned = delivering.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
@@ -338,15 +344,7 @@ TEST_F(StoreSavesTest, AnotherProcessHoldingTheLockNeverHoldsUpAFrame) {
 // The writer's word of a failed save reaches the trace at the next turn of
 // the loop, with no save or quit to carry it.
 TEST_F(StoreSavesTest, AFailedSaveIsTracedAtTheNextTurnOfTheLoop) {
-  restart("{}");
-  disk->with([](FakeFileSystem& d) { d.replaceError = "No space left on device"; });
-  auto so = open();
-  so->data->fields["best"] = "7";
-  ASSERT_EQ(so->flush(), SharedObject::FlushStatus::PENDING);
-  // Until the writer has made its attempt; then the word waits for the loop.
-  for (int i = 0; i < 10000 && so->lastError().empty(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_FALSE(so->lastError().empty());
+  ASSERT_NO_FATAL_FAILURE(failASaveAndWaitForTheWriter());
   EXPECT_TRUE(traces.empty());
   // A turn that finds the writer holding its lock leaves the word to the next.
   plinth::Lib::setFrameLimit(5);
