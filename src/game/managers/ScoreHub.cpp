@@ -42,7 +42,8 @@ std::string higherBest(const std::string& inFile, const std::optional<std::strin
 std::string summedRuns(const std::string& inFile, const std::optional<std::string>& lastSaved,
                        const std::string& mine) {
   if (lowered(lastSaved, mine)) return mine;
-  double added = readInt(mine).value_or(0) - (lastSaved ? readInt(*lastSaved).value_or(0) : 0);
+  // In reals: counts near the 32-bit limit must not wrap.
+  double added = double(readInt(mine).value_or(0)) - (lastSaved ? readInt(*lastSaved).value_or(0) : 0);
   return rt::formatReal(readInt(inFile).value_or(0) + added);
 }
 
