@@ -31,7 +31,7 @@ void KData::initStatics() {
   loader = nullptr;
   loaderOnLoad = nullptr;
   loaderOnError = nullptr;
-  rules().clear();
+  merges().clear();
 }
 
 void KData::connect(const std::optional<std::string>& file) {
@@ -39,31 +39,25 @@ void KData::connect(const std::optional<std::string>& file) {
   loadLocal(file.value_or(DEFAULT_FILE));
 }
 
-void KData::setLocalRule(const std::string& key, Rule rule) {
-  rules()[key] = std::move(rule);
-  if (localConnected) applyRules();
+void KData::setLocalMerge(const std::string& key, Merge merge) {
+  merges()[key] = merge;
+  if (localConnected) applyMerges();
 }
 
-std::map<std::string, KData::Rule>& KData::rules() {
-  static std::map<std::string, Rule> rules;
-  return rules;
+std::map<std::string, KData::Merge>& KData::merges() {
+  static std::map<std::string, Merge> merges;
+  return merges;
 }
 
-void KData::applyRules() {
-  auto text = [](const rt::Value& value) {
-    return value.isNull() ? std::nullopt : std::optional<std::string>(value.toString());
-  };
-  for (const auto& [key, rule] : rules()) {
-    Data::_shared->setFieldRule(
-        key, [rule = rule, text](const rt::Value& inFile, const rt::Value& lastSaved, const rt::Value& mine) {
-          return rt::Value(rule(text(inFile).value_or(""), text(lastSaved), text(mine).value_or("")));
-        });
-  }
+void KData::applyMerges() {
+  for (const auto& [key, merge] : merges()) Data::_shared->setFieldMerge(key, merge);
 }
 
 void KData::setLocal(const std::string& key, const std::string& value, bool flush) {
   connect(std::string(DEFAULT_FILE));
   Data::write(key, value);
+  // Written, whatever the value: it holds against what another instance saved.
+  Data::_shared->markChanged(key);
   if (!flush) return;
   // The store traces a save that fails; the entry stays in memory, and every
   // later save writes it again.
@@ -79,7 +73,7 @@ void KData::loadLocal(const std::string& file) {
   currentLocalFile = file;
   Data::load(file);
   localConnected = true;
-  applyRules();
+  applyMerges();
 }
 
 void KData::saveLocal(const std::string& file, bool overwrite) { Data::save(file, overwrite); }

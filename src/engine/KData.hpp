@@ -14,6 +14,7 @@
 #include <string>
 
 #include "plinth/events/Event.hpp"
+#include "plinth/net/SharedObject.hpp"
 #include "plinth/net/URLLoader.hpp"
 #include "rt/Object.hpp"
 
@@ -44,15 +45,12 @@ class KData : public rt::Object {
   // Always the given file, whichever one the store was loaded from.
   static void saveLocal(const std::string& file = DEFAULT_FILE, bool overwrite = true);
 
-  // How a key's saved value is decided when the file holds another one,
-  // which a second instance of the program saved since this one last read
-  // or saved it: from the file's value, the one this process last read or
-  // saved (none when it never did) and its own. Without a rule its own wins.
-  // Rules run on the store's writer thread: they may use nothing but their
-  // arguments.
-  using Rule = std::function<std::string(
-      const std::string& inFile, const std::optional<std::string>& lastSaved, const std::string& mine)>;
-  static void setLocalRule(const std::string& key, Rule rule);
+  // How a key this process wrote is saved when another instance of the
+  // program saved it since this one last read or saved the store (see
+  // plinth::net::SharedObject::Merge); a key without a merge keeps this
+  // process's value. A key this process did not write takes the saved one.
+  using Merge = plinth::net::SharedObject::Merge;
+  static void setLocalMerge(const std::string& key, Merge merge);
 
   // Numbers kept as text: written with "%.15g"; read back from the leading
   // "0x" hex or signed decimal digits, none when the text starts otherwise.
@@ -79,9 +77,9 @@ class KData : public rt::Object {
 
  private:
   static void connect(const std::optional<std::string>& file);
-  static std::map<std::string, Rule>& rules();
-  // Gives the rules to the store loaded.
-  static void applyRules();
+  static std::map<std::string, Merge>& merges();
+  // Gives the merges to the store loaded.
+  static void applyMerges();
   static void startLoad(const plinth::net::URLRequest& request, OnLoad onLoad, OnError onError);
 };
 

@@ -95,36 +95,25 @@ int inAnotherProcess(const std::function<void()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Two instances load the same store and save in turn: a key with a rule
-// takes the value its rule gives from the file's, one without is the saving
-// instance's own.
-TEST_F(KDataTest, TwoInstancesSavingFollowTheKeysRules) {
-  KData::setLocal("Brimvex-Highscore", "100");
-  KData::setLocal("Brimvex-continues", "5");
+// Two instances load the same store and save in turn: a key one of them
+// did not change takes what the other saved, one it changed is its own.
+TEST_F(KDataTest, TwoInstancesSavingKeepWhatEachChanged) {
+  KData::setLocal("mine", "1");
+  KData::setLocal("theirs", "1");
   restart();
-  std::vector<std::string> asked;
-  KData::setLocalRule("Brimvex-Highscore",
-                      [&asked](const std::string& inFile, const std::optional<std::string>& lastSaved,
-                               const std::string& mine) {
-                        asked.push_back(inFile + " " + lastSaved.value_or("none") + " " + mine);
-                        return std::stoi(inFile) > std::stoi(mine) ? inFile : mine;
-                      });
-  EXPECT_EQ(KData::getLocal("Brimvex-Highscore"), "100");
+  EXPECT_EQ(KData::getLocal("theirs"), "1");
 
   EXPECT_EQ(inAnotherProcess([] {
               restart();
-              KData::getLocal("Brimvex-Highscore");
-              KData::setLocal("Brimvex-Highscore", "900");
-              KData::setLocal("Brimvex-continues", "9");
+              KData::setLocal("theirs", "2");
               if (!SharedObject::finishSaves(std::chrono::seconds(10))) ::_exit(3);
             }),
             0);
-  KData::setLocal("Brimvex-continues", "6");
+  KData::setLocal("mine", "2");
   const auto& stored = onDisk();
   ASSERT_EQ(stored.size(), 2u);
-  EXPECT_EQ(stored.find("Brimvex-Highscore")->second.str(), "900");
-  EXPECT_EQ(stored.find("Brimvex-continues")->second.str(), "6");
-  EXPECT_EQ(asked, std::vector<std::string>{"900 100 100"});
+  EXPECT_EQ(stored.find("mine")->second.str(), "2");
+  EXPECT_EQ(stored.find("theirs")->second.str(), "2");
 }
 
 // A save that fails is traced, and made by the next one.
@@ -136,7 +125,7 @@ TEST_F(KDataTest, AFailedSaveIsTracedAndMadeByTheNextOne) {
       [&](const std::string&, int, const std::string& message) { traces.push_back(message); });
   disk->with([](testing_support::FakeFileSystem& d) { d.replaceError = "No space left on device"; });
   KData::setLocal("Brimvex-Highscore", "5");
-  EXPECT_FALSE(SharedObject::finishSaves(std::chrono::seconds(10)));
+  disk->waitUntil([](testing_support::FakeFileSystem& d) { return d.replaceAttempts == 1; });
   disk->with([](testing_support::FakeFileSystem& d) { d.replaceError.clear(); });
   KData::setLocal("Brimvex-continues", "1");
   EXPECT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));

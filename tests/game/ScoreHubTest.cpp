@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/KData.hpp"
@@ -15,6 +16,8 @@
 #include "plinth/net/SharedObject.hpp"
 #include "rt/Object.hpp"
 #include "rt/Trace.hpp"
+#include "support/FakeFileSystem.hpp"
+#include "support/FakePlatform.hpp"
 
 namespace {
 
@@ -135,14 +138,16 @@ TEST_F(ScoreHubTest, AnUnreadableStoreIsKeptAsideAndTheGameStartsEmpty) {
   EXPECT_EQ(ScoreHub::localHighscore, 0);
   EXPECT_EQ(best(), "0");
   EXPECT_EQ(runs(), "0");
-  ASSERT_EQ(traces.size(), 2u);
+  ASSERT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
+  // The path, the file found unreadable, the file kept aside by the first save.
+  ASSERT_EQ(traces.size(), 3u);
   std::vector<fs::path> kept;
   for (const auto& entry : fs::directory_iterator(file.parent_path()))
     if (entry.path().filename().string().rfind("localData.json.unreadable-", 0) == 0)
       kept.push_back(entry.path());
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_NE(traces[1].find(file.string()), std::string::npos) << traces[1];
-  EXPECT_NE(traces[1].find(kept[0].string()), std::string::npos) << traces[1];
+  EXPECT_NE(traces[2].find(kept[0].string()), std::string::npos) << traces[2];
   std::stringstream keptBytes;
   keptBytes << std::ifstream(kept[0], std::ios::binary).rdbuf();
   EXPECT_EQ(keptBytes.str(), truncated);
@@ -169,56 +174,108 @@ TEST_F(ScoreHubTest, AStoreThatIsNotAFileIsNeverReplaced) {
   EXPECT_TRUE(fs::is_directory(file / "kept"));
 }
 
-// Two instances of the game on one store, taking turns: the runs each one
-// starts add up, and the best never goes down, whichever saves last, but by
-// a reset.
-TEST_F(ScoreHubTest, TwoInstancesKeepTheHigherBestAndEveryRun) {
-  std::vector<std::pair<char, std::function<void()>>> steps = {
-      {'A', [] { ScoreHub hub("Brimvex"); }},
-      {'B', [] { ScoreHub hub("Brimvex"); }},
-      {'A', ScoreHub::addContinue},
-      {'B', ScoreHub::addContinue},
-      {'A', [] { ScoreHub::checkNewScore(1046); }},
-      {'B', [] { ScoreHub::checkNewScore(211); }},
-      {'A', ScoreHub::addContinue},
-      {'B', ScoreHub::addContinue},
+// Two instances of the game on one store, A (this process) and B (a child),
+// take turns, each once the other has saved its last: the runs each one
+// starts add up, a best never goes down but by a reset, and a reset made in
+// one holds against the other.
+TEST_F(ScoreHubTest, TwoInstancesKeepTheHigherBestEveryRunAndEachReset) {
+  using Steps = std::vector<std::pair<char, std::function<void()>>>;
+  auto start = [] { ScoreHub hub("Brimvex"); };
+  struct Case {
+    const char* what;
+    Steps steps;
+    std::string best, runs;
+  } cases[] = {
+      {"both play",
+       {{'A', start},
+        {'B', start},
+        {'A', ScoreHub::addContinue},
+        {'B', ScoreHub::addContinue},
+        {'A', [] { ScoreHub::checkNewScore(1046); }},
+        {'B', [] { ScoreHub::checkNewScore(211); }},
+        {'A', ScoreHub::addContinue},
+        {'B', ScoreHub::addContinue}},
+       "1046",
+       "4"},
+      {"A resets from the console, B starts a run",
+       {{'A', [] { store("5000", "9"); }},
+        {'A', start},
+        {'B', start},
+        {'A', [] { ScoreHub::initLocal(); }},
+        {'B', ScoreHub::addContinue}},
+       "0",
+       "1"},
+      {"A scores, B resets its best, A starts a run",
+       {{'A', start},
+        {'B', start},
+        {'A', [] { ScoreHub::checkNewScore(800); }},
+        {'B', [] { ScoreHub::initLocalScoreOnly(); }},
+        {'A', ScoreHub::addContinue}},
+       "0",
+       "1"},
   };
-  // Each instance plays its steps, each once the other has saved its last.
-  auto play = [&steps](char me, int wait, int signal) {
-    for (size_t i = 0; i < steps.size(); ++i) {
-      if (steps[i].first != me) continue;
-      char token = 0;
-      if (i > 0 && ::read(wait, &token, 1) != 1) return false;
-      steps[i].second();
-      if (!SharedObject::finishSaves(std::chrono::seconds(10))) return false;
-      if (i + 1 < steps.size() && ::write(signal, "x", 1) != 1) return false;
-    }
-    return true;
-  };
-  int toA[2], toB[2];
-  ASSERT_EQ(::pipe(toA), 0);
-  ASSERT_EQ(::pipe(toB), 0);
-  restart();
-  pid_t b = ::fork();
-  ASSERT_GE(b, 0);
-  if (b == 0) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    store("", "");
+    ASSERT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
+    auto play = [&c](char me, int wait, int signal) {
+      for (size_t i = 0; i < c.steps.size(); ++i) {
+        if (c.steps[i].first != me) continue;
+        char token = 0;
+        if (i > 0 && c.steps[i - 1].first != me && ::read(wait, &token, 1) != 1) return false;
+        c.steps[i].second();
+        if (!SharedObject::finishSaves(std::chrono::seconds(10))) return false;
+        if (i + 1 < c.steps.size() && c.steps[i + 1].first != me && ::write(signal, "x", 1) != 1)
+          return false;
+      }
+      return true;
+    };
+    int toA[2], toB[2];
+    ASSERT_EQ(::pipe(toA), 0);
+    ASSERT_EQ(::pipe(toB), 0);
     restart();
-    ::_exit(play('B', toB[0], toA[1]) ? 0 : 3);
-  }
-  EXPECT_TRUE(play('A', toA[0], toB[1]));
-  int status = -1;
-  ASSERT_EQ(::waitpid(b, &status, 0), b);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  for (int fd : {toA[0], toA[1], toB[0], toB[1]}) ::close(fd);
+    pid_t b = ::fork();
+    ASSERT_GE(b, 0);
+    if (b == 0) {
+      restart();
+      ::_exit(play('B', toB[0], toA[1]) ? 0 : 3);
+    }
+    EXPECT_TRUE(play('A', toA[0], toB[1]));
+    int status = -1;
+    ASSERT_EQ(::waitpid(b, &status, 0), b);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (int fd : {toA[0], toA[1], toB[0], toB[1]}) ::close(fd);
 
+    restart();
+    EXPECT_EQ(best(), c.best);
+    EXPECT_EQ(runs(), c.runs);
+  }
+}
+
+// After start-up the game's thread touches no file for the store: a run's
+// start and its end hand their saves to the writer, and the storage folder
+// is not looked for again.
+TEST_F(ScoreHubTest, TheGamesThreadTouchesNoFileAfterStartUp) {
+  auto disk = std::make_shared<testing_support::FakeFileSystem>();
+  auto desktop = std::make_shared<testing_support::FakeDesktop>();
+  testing_support::ScopedPlatform platform([&](plinth::platform::Platform& p) {
+    p.files = disk;
+    p.desktop = desktop;
+  });
   restart();
-  EXPECT_EQ(best(), "1046");
-  EXPECT_EQ(runs(), "4");
-  // A reset made by an instance holds.
   ScoreHub hub("Brimvex");
-  ScoreHub::initLocalScoreOnly();
-  restart();
-  EXPECT_EQ(best(), "0");
+  ASSERT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
+  disk->with([](testing_support::FakeFileSystem& d) { d.callers.clear(); });
+  ScoreHub::addContinue();
+  ScoreHub::checkNewScore(1234);
+  ASSERT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
+  disk->with([](testing_support::FakeFileSystem& d) {
+    EXPECT_FALSE(d.callers.empty());
+    for (auto caller : d.callers) EXPECT_NE(caller, std::this_thread::get_id());
+  });
+  EXPECT_EQ(desktop->preferenceAsks.size(), 1u);
+  EXPECT_EQ(disk->bytesOf(desktop->preferences / "Corvel/localData.json"),
+            "{\n\t\"Brimvex-Highscore\": \"1234\",\n\t\"Brimvex-continues\": \"1\"\n}\n");
 }
 
 }  // namespace

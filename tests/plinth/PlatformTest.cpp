@@ -121,6 +121,7 @@ TEST_F(PlatformTest, OnlyWebAddressesReachTheDesktopsBrowser) {
   EXPECT_EQ(desktop->opened.size(), 2u);
 }
 
+// The folder is asked of the desktop once for a package.
 TEST_F(PlatformTest, StoresLiveInTheDesktopsPreferenceFolderNamedAfterThePackage) {
   Lib::Package saved = Lib::package();
   Lib::setPackage("Corvel Games/Ltd", "brimvex", "brim:vex", "1.0");
@@ -132,10 +133,8 @@ TEST_F(PlatformTest, StoresLiveInTheDesktopsPreferenceFolderNamedAfterThePackage
   EXPECT_EQ(plinth::net::SharedObject::fileFor("scores", std::nullopt), "");
   Lib::setPackage(saved.company, saved.file, saved.packageName, saved.version);
   using Ask = std::pair<std::string, std::string>;
-  EXPECT_EQ(desktop->preferenceAsks, (std::vector<Ask>{{"Corvel Games%2FLtd", "brim%3Avex"},
-                                                       {"Corvel Games%2FLtd", "brim%3Avex"},
-                                                       {"", "plinth"},
-                                                       {"", "plinth"}}));
+  EXPECT_EQ(desktop->preferenceAsks,
+            (std::vector<Ask>{{"Corvel Games%2FLtd", "brim%3Avex"}, {"", "plinth"}}));
 }
 
 TEST_F(PlatformTest, TheProgramFolderIsTheDesktops) {

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -76,12 +75,10 @@ TEST_F(SdlDesktopTest, AnEmptyOrRelativeDataHomeIsIgnoredForTheOneUnderHome) {
     SdlDesktop desktop;
     fs::path folder = desktop.preferenceFolder(c.org, "brim%3Avex");
     EXPECT_EQ(folder.string(), c.expected);
-    EXPECT_TRUE(fs::is_directory(folder));
-    struct stat made {};
-    ASSERT_EQ(stat(folder.c_str(), &made), 0);
-    EXPECT_EQ(made.st_mode & 0777, 0700u);
+    EXPECT_FALSE(fs::exists(folder));  // the store's writer makes it
     if (c.sameAsSdl) {
       EXPECT_EQ(sdlPrefPath(c.org.c_str(), "brim%3Avex"), c.expected);
+      fs::remove_all(c.expected);  // which SDL makes
     }
   }
   EXPECT_FALSE(fs::exists(root / "rel"));
@@ -100,16 +97,6 @@ TEST_F(SdlDesktopTest, WithoutAUsableHomeTheDataHomeIsUnderThePasswordEntrysHome
   }
   ScopedEnv withHome("HOME", (root / "home/").string());
   EXPECT_EQ(SdlDesktop::dataHome(), (root / "home/.local/share").string());
-}
-
-TEST_F(SdlDesktopTest, AFolderThatCannotBeMadeIsNone) {
-  const std::string file = (root / "file").string();
-  std::FILE* f = std::fopen(file.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fclose(f);
-  ScopedEnv withData("XDG_DATA_HOME", file + "/below");
-  SdlDesktop desktop;
-  EXPECT_EQ(desktop.preferenceFolder("org", "app"), fs::path());
 }
 
 TEST_F(SdlDesktopTest, MemoryInUseIsTheResidentSet) {

@@ -93,7 +93,7 @@ TEST(SharedObjectKillTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewContent) {
   for (char which : {'B', 'A', 'B', 'A'}) {
     auto so = SharedObject::getLocal(kStore);
     fillWith(*so, which);
-    ASSERT_TRUE(saved(*so)) << so->lastError();
+    ASSERT_TRUE(saved(*so));
   }
   auto oneSave =
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 4;
@@ -143,7 +143,7 @@ TEST(SharedObjectKillTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewContent) {
   SharedObject::forgetOpenObjects();
   auto so = SharedObject::getLocal(kStore);
   fillWith(*so, 'C');
-  ASSERT_TRUE(saved(*so)) << so->lastError();
+  ASSERT_TRUE(saved(*so));
   EXPECT_EQ(partialSavesIn(file.parent_path()), 0);
   std::printf("%d kills, one save %lld us: %d changed the file, %d partial saves left until the next save\n",
               kills, static_cast<long long>(oneSave.count()), changes, leftovers);

@@ -1,8 +1,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -106,7 +109,7 @@ TEST_F(SharedObjectTest, RoundTripKeepsTypesAndOrder) {
   so->data->fields["flag"] = false;
   so->data->fields["none"] = rt::Value();
   so->data->fields["nested"] = nested;
-  ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED) << so->lastError();
+  ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED);
   EXPECT_TRUE(fs::exists(so->file()));
 
   SharedObject::forgetOpenObjects();
@@ -144,7 +147,7 @@ TEST_F(SharedObjectTest, NamesCannotLeaveTheStorageFolder) {
 TEST_F(SharedObjectTest, AnEscapingNameIsStoredInside) {
   auto so = SharedObject::getLocal("../../outside");
   so->data->fields["k"] = "v";
-  ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED) << so->lastError();
+  ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED);
   EXPECT_TRUE(inside(so->file(), root));
   EXPECT_TRUE(fs::exists(so->file()));
 }
@@ -167,7 +170,7 @@ TEST_F(SharedObjectTest, FailedFlushIsReportedAndKeepsTheOldFile) {
 
   so->data->fields["bad"] = std::make_shared<plinth::display::Sprite>();
   EXPECT_EQ(save(*so), SharedObject::FlushStatus::FAILED);
-  EXPECT_NE(so->lastError().find("Corvel/keep"), std::string::npos);
+  EXPECT_NE(traces.back().find("Corvel/keep"), std::string::npos) << traces.back();
   so->data->fields["bad"] = std::nan("");
   EXPECT_EQ(save(*so), SharedObject::FlushStatus::FAILED);
 
@@ -183,11 +186,11 @@ TEST_F(SharedObjectTest, UnwritableFolderFailsTheFlush) {
   auto so = SharedObject::getLocal("blocked/x");
   so->data->fields["k"] = 1;
   EXPECT_EQ(save(*so), SharedObject::FlushStatus::FAILED);
-  EXPECT_FALSE(so->lastError().empty());
+  EXPECT_NE(traces.back().find(" not saved: "), std::string::npos) << traces.back();
 }
 
-// A store that cannot be read is moved aside, whole, before anything is
-// written; the object starts empty and the next save makes a new file.
+// A store that cannot be read is left where it is at start, and the object
+// starts empty; the next save moves it aside, whole, and makes a new file.
 TEST_F(SharedObjectTest, AnUnreadableFileIsKeptAsideBeforeAnythingIsWritten) {
   const std::string valid = "{\n\t\"Brimvex-Highscore\": \"12345\",\n\t\"Brimvex-continues\": \"7\"\n}\n";
   std::string noise;
@@ -212,17 +215,18 @@ TEST_F(SharedObjectTest, AnUnreadableFileIsKeptAsideBeforeAnythingIsWritten) {
     put(file, c.bytes);
     auto so = SharedObject::getLocal("Corvel/scores");
     EXPECT_TRUE(so->data->fields.empty()) << c.what;
-    EXPECT_FALSE(fs::exists(file)) << c.what;
+    EXPECT_EQ(bytesOf(file), c.bytes) << c.what;
+    ASSERT_EQ(traces.size(), 1u) << c.what;
+    EXPECT_NE(traces[0].find(file.string() + " "), std::string::npos) << traces[0];
+
+    so->data->fields["Brimvex-Highscore"] = "0";
+    ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED) << c.what;
     auto kept = namesStarting(file.parent_path(), "scores.json.");
     ASSERT_EQ(kept.size(), 1u) << c.what;
     EXPECT_TRUE(std::regex_match(kept[0], keptName)) << c.what << ": " << kept[0];
     auto aside = file.parent_path() / kept[0];
-    ASSERT_EQ(traces.size(), 1u) << c.what;
-    EXPECT_NE(traces[0].find(file.string() + " "), std::string::npos) << traces[0];
-    EXPECT_NE(traces[0].find(aside.string()), std::string::npos) << traces[0];
-
-    so->data->fields["Brimvex-Highscore"] = "0";
-    ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED) << c.what << ": " << so->lastError();
+    ASSERT_EQ(traces.size(), 2u) << c.what;
+    EXPECT_NE(traces[1].find(aside.string()), std::string::npos) << traces[1];
     EXPECT_EQ(bytesOf(aside), c.bytes) << c.what;
     EXPECT_EQ(bytesOf(file), "{\n\t\"Brimvex-Highscore\": \"0\"\n}\n") << c.what;
     EXPECT_EQ(permsOf(file) & fs::perms(0400), fs::perms(0400)) << c.what << ": the new file is readable";
@@ -244,18 +248,18 @@ TEST_F(SharedObjectTest, AFileUpToTheSizeLimitOnceSavedIsRead) {
     ASSERT_EQ(so->data->fields.count("pad"), 1u);
     EXPECT_EQ(so->data->fields.find("pad")->second.str(), pad);
     EXPECT_TRUE(traces.empty());
-    ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED) << so->lastError();
+    ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED);
     EXPECT_EQ(fs::file_size(file), SharedObject::kMaxFileBytes);
     // A save that would go past the limit fails: the file could not be read back.
     so->data->fields["more"] = "x";
     EXPECT_EQ(save(*so), SharedObject::FlushStatus::FAILED);
     EXPECT_EQ(fs::file_size(file), SharedObject::kMaxFileBytes);
   }
-  // One byte more once saved: kept aside, although the file itself is smaller.
+  // One byte more once saved: unreadable, although the file itself is smaller.
   freshStorage();
   put(file, "{\"pad\": \"" + pad + "a\"}");
   EXPECT_TRUE(SharedObject::getLocal("Corvel/scores")->data->fields.empty());
-  EXPECT_FALSE(fs::exists(file));
+  EXPECT_NE(traces.back().find("larger than 4194304 bytes once saved"), std::string::npos) << traces.back();
 }
 
 TEST_F(SharedObjectTest, EachKeptAsideFileHasItsOwnName) {
@@ -263,38 +267,13 @@ TEST_F(SharedObjectTest, EachKeptAsideFileHasItsOwnName) {
   for (const char* bytes : {"first", "second", "third"}) {
     SharedObject::forgetOpenObjects();
     put(file, bytes);
-    SharedObject::getLocal("Corvel/scores");
+    ASSERT_EQ(save(*SharedObject::getLocal("Corvel/scores")), SharedObject::FlushStatus::FLUSHED);
   }
   std::vector<std::string> contents;
   for (const auto& name : namesStarting(file.parent_path(), "scores.json.unreadable-"))
     contents.push_back(bytesOf(file.parent_path() / name));
   std::sort(contents.begin(), contents.end());
   EXPECT_EQ(contents, (std::vector<std::string>{"first", "second", "third"}));
-}
-
-// The folder is read-only for this user: the file cannot be moved aside at
-// start, so it is left as it is.
-TEST_F(SharedObjectTest, AFileThatCannotBeMovedAsideIsLeftAsItIs) {
-  auto file = SharedObject::fileFor("Corvel/scores", std::nullopt);
-  const std::string bytes = "{\"Brimvex-Highscore\": \"12345\", \"Brimvex-contin";
-  put(file, bytes);
-  fs::permissions(file.parent_path(), fs::perms(0555));
-  std::shared_ptr<SharedObject> so;
-  {
-    testing_support::NoFilePrivileges asAUser;
-    if (!asAUser.active()) {
-      fs::permissions(file.parent_path(), fs::perms(0755));
-      GTEST_SKIP() << "the file privileges cannot be dropped";
-    }
-    so = SharedObject::getLocal("Corvel/scores");
-  }
-  fs::permissions(file.parent_path(), fs::perms(0755));
-  EXPECT_TRUE(so->data->fields.empty());
-  ASSERT_EQ(traces.size(), 1u);
-  EXPECT_NE(traces[0].find(file.string()), std::string::npos) << traces[0];
-  EXPECT_NE(traces[0].find("nothing is saved"), std::string::npos) << traces[0];
-  EXPECT_EQ(bytesOf(file), bytes);
-  EXPECT_EQ(namesStarting(file.parent_path(), "scores.json"), std::vector<std::string>{"scores.json"});
 }
 
 // A file this user may not read is not its content's fault: it stays as it is.
@@ -409,7 +388,7 @@ TEST_F(SharedObjectTest, ALinkedStoreIsSavedThroughToItsTarget) {
   ASSERT_EQ(so->data->fields.count("a"), 1u);
   EXPECT_EQ(so->data->fields.find("a")->second, rt::Value("1"));
   so->data->fields["b"] = "2";
-  ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED) << so->lastError();
+  ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED);
 
   EXPECT_TRUE(fs::is_symlink(file));
   EXPECT_EQ(fs::read_symlink(file), link);
@@ -425,7 +404,7 @@ TEST_F(SharedObjectTest, ALinkedStoreIsSavedThroughToItsTarget) {
   fs::create_symlink(link, file);
   so = SharedObject::getLocal("Corvel/scores");
   so->data->fields["c"] = "3";
-  ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED) << so->lastError();
+  ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED);
   EXPECT_TRUE(fs::is_symlink(file));
   EXPECT_EQ(bytesOf(target), "{\n\t\"c\": \"3\"\n}\n");
 }
@@ -477,47 +456,102 @@ TEST_F(SharedObjectTest, ASuccessfulSaveRemovesItsStalePartialSaves) {
   EXPECT_TRUE(fs::is_directory(folder / "scores.json.tmp-DIR123"));
 }
 
-// Two processes on one store, as two objects on one file: each save writes
-// every field its object holds, a field with a rule as the rule decides, and
-// keeps the fields the other added.
-TEST_F(SharedObjectTest, SavesOfTwoObjectsOnOneFileWriteWhatEachHolds) {
+// Two processes on one store, as two objects on one file: a save writes the
+// fields its object changed, as their merges decide, and the others as the
+// file holds them.
+TEST_F(SharedObjectTest, SavesOfTwoObjectsOnOneFileWriteWhatEachChanged) {
   put(SharedObject::fileFor("Corvel/scores", std::nullopt),
-      "{\"best\": \"100\", \"runs\": \"5\", \"old\": \"x\"}");
+      "{\"best\": \"100\", \"runs\": \"5\", \"old\": \"x\", \"note\": \"a\"}");
   auto a = SharedObject::getLocal("Corvel/scores");
   SharedObject::forgetOpenObjects();
   auto b = SharedObject::getLocal("Corvel/scores");
   ASSERT_NE(a, b);
-  auto onDisk = [] {
-    std::vector<std::pair<std::string, std::string>> fields;
-    auto text = bytesOf(SharedObject::fileFor("Corvel/scores", std::nullopt));
-    std::string why;
-    auto value = plinth::net::storetext::parse(text, why);
-    for (const auto& [k, v] : std::dynamic_pointer_cast<rt::Record>(value->object())->fields)
-      fields.emplace_back(k, v.toString());
-    return fields;
+  for (const auto& so : {a, b}) {
+    so->setFieldMerge("best", SharedObject::Merge::HIGHER);
+    so->setFieldMerge("runs", SharedObject::Merge::ADDED);
+  }
+  auto onDisk = [] { return bytesOf(SharedObject::fileFor("Corvel/scores", std::nullopt)); };
+  auto file = [](const std::vector<std::pair<std::string, std::string>>& fields) {
+    std::string text = "{";
+    for (const auto& [name, value] : fields) text += "\n\t\"" + name + "\": \"" + value + "\",";
+    text.back() = '\n';
+    return text + "}\n";
   };
-  using Fields = std::vector<std::pair<std::string, std::string>>;
-  std::vector<std::string> asked;
-  auto higher = [&asked](const rt::Value& inFile, const rt::Value& lastSaved, const rt::Value& mine) {
-    asked.push_back(inFile.toString() + " " + lastSaved.toString() + " " + mine.toString());
-    return std::stoi(inFile.str()) > std::stoi(mine.str()) ? inFile : mine;
-  };
-  b->setFieldRule("best", higher);
 
   a->data->fields["best"] = "900";
+  a->data->fields["runs"] = "6";
   ASSERT_EQ(save(*a), SharedObject::FlushStatus::FLUSHED);
-  b->data->fields["runs"] = "6";
+  // b raised the best less than a did, added two runs, dropped a field and
+  // added one; what it left alone follows the file.
+  b->data->fields["best"] = "300";
+  b->data->fields["runs"] = "7";
   b->data->fields.erase("old");
   b->data->fields["new"] = "1";
   ASSERT_EQ(save(*b), SharedObject::FlushStatus::FLUSHED);
-  EXPECT_EQ(onDisk(), (Fields{{"best", "900"}, {"runs", "6"}, {"new", "1"}}));
-  EXPECT_EQ(asked, std::vector<std::string>{"900 100 100"});
+  EXPECT_EQ(onDisk(), file({{"best", "900"}, {"runs", "8"}, {"note", "a"}, {"new", "1"}}));
 
-  // Without a rule, what the saving object holds is written; what it never
-  // knew of stays.
-  a->data->fields["mine"] = "1";
+  // a resets the best and its runs: lowered values hold. The field b added
+  // stays; the one it dropped stays dropped, though a still holds it.
+  a->data->fields["best"] = "0";
+  a->data->fields["runs"] = "0";
+  a->data->fields["note"] = "b";
   ASSERT_EQ(save(*a), SharedObject::FlushStatus::FLUSHED);
-  EXPECT_EQ(onDisk(), (Fields{{"best", "900"}, {"runs", "5"}, {"old", "x"}, {"mine", "1"}, {"new", "1"}}));
+  EXPECT_EQ(onDisk(), file({{"best", "0"}, {"runs", "0"}, {"note", "b"}, {"new", "1"}}));
+
+  // b, stale, brings back neither the old best nor the old runs.
+  b->data->fields["runs"] = "8";
+  ASSERT_EQ(save(*b), SharedObject::FlushStatus::FLUSHED);
+  EXPECT_EQ(onDisk(), file({{"best", "0"}, {"runs", "1"}, {"note", "b"}, {"new", "1"}}));
+}
+
+// The storage folder is found once; the writer makes what is missing of it,
+// each level for the user alone.
+TEST_F(SharedObjectTest, TheWriterMakesTheStorageFolderForTheUserAlone) {
+  const char* home = std::getenv("XDG_DATA_HOME");
+  fs::remove_all(home);
+  auto so = SharedObject::getLocal("Corvel/scores");
+  EXPECT_FALSE(fs::exists(home));
+  so->data->fields["k"] = "v";
+  ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED);
+  for (fs::path level = so->file().parent_path(); level != fs::path(home).parent_path();
+       level = level.parent_path())
+    EXPECT_EQ(permsOf(level), fs::perms(0700)) << level;
+}
+
+// Where no thread can be started (a process limit), a save is made on the
+// caller's thread.
+TEST_F(SharedObjectTest, WithoutAThreadTheCallerSaves) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "threads cannot be started after a fork under ThreadSanitizer";
+#endif
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The limit binds only users other than root, without the capabilities
+    // that lift it; the files stay this process's to write.
+    __user_cap_data_struct capabilities[2];
+    if (::geteuid() == 0 &&
+        (::setresuid(65534, 0, 0) != 0 ||
+         !testing_support::NoFilePrivileges::lower({CAP_SYS_RESOURCE, CAP_SYS_ADMIN}, capabilities)))
+      ::_exit(10);
+    rlimit none{0, 0};
+    if (::setrlimit(RLIMIT_NPROC, &none) != 0) ::_exit(10);
+    pthread_t thread;
+    if (::pthread_create(
+            &thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr) == 0)
+      ::_exit(10);
+    auto so = SharedObject::getLocal("Corvel/scores");
+    so->data->fields["best"] = "7";
+    bool saved = so->flush() == SharedObject::FlushStatus::PENDING &&
+                 bytesOf(so->file()) == "{\n\t\"best\": \"7\"\n}\n" &&
+                 SharedObject::finishSaves(std::chrono::seconds(0));
+    ::_exit(saved ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  if (WEXITSTATUS(status) == 10) GTEST_SKIP() << "thread starts cannot be forbidden here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

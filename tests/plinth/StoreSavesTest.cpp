@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <future>
 #include <new>
 #include <thread>
+#include <vector>
 
 #include "plinth/Lib.hpp"
 #include "plinth/display/Sprite.hpp"
@@ -14,7 +14,6 @@
 #include "plinth/events/Event.hpp"
 #include "plinth/net/SharedObject.hpp"
 #include "plinth/net/StoreText.hpp"
-#include "plinth/net/StoreWriter.hpp"
 #include "rt/Trace.hpp"
 #include "support/FakeFileSystem.hpp"
 #include "support/FakePlatform.hpp"
@@ -33,7 +32,11 @@ class StoreSavesTest : public ::testing::Test {
         [this](const std::string&, int, const std::string& message) { traces.push_back(message); });
   }
   void TearDown() override {
-    disk->with([](FakeFileSystem& d) { d.lockedElsewhere = false; });
+    disk->with([](FakeFileSystem& d) {
+      d.lockedElsewhere = false;
+      d.gateAt = 0;
+      d.replaceError.clear();
+    });
     SharedObject::forgetOpenObjects();
     rt::setTraceHandler(previousTrace);
   }
@@ -43,6 +46,8 @@ class StoreSavesTest : public ::testing::Test {
     disk->with([&](FakeFileSystem& d) {
       d.files.clear();
       d.files[file] = FakeFileSystem::File{bytes};
+      d.reads = d.replaceAttempts = d.replaces = d.locksTaken = 0;
+      d.beforeRead = d.afterRead = nullptr;
     });
     traces.clear();
   }
@@ -57,17 +62,30 @@ class StoreSavesTest : public ::testing::Test {
     for (const auto& [name, value] : fields) texts.emplace_back(name, plinth::net::storetext::quoted(value));
     return plinth::net::storetext::fileText(texts);
   }
-  // A save that fails on the disk, once the writer has tried it: its word
-  // waits to be taken, untraced.
-  void failASaveAndWaitForTheWriter() {
+  // Holds the writer at its next read of a file.
+  void closeTheGate() {
+    disk->with([](FakeFileSystem& d) { d.gateAt = d.reads + 1; });
+  }
+  // A save that failed on the disk, its word recorded by the writer and not
+  // yet traced. The writer holds at the gate first, so that the failing save
+  // is handed over while no word can wait, then at the next store's save,
+  // which it reaches only once it is done with the failed one.
+  void failASave() {
     restart("{}");
     disk->with([](FakeFileSystem& d) { d.replaceError = "No space left on device"; });
     auto so = open();
+    auto next = SharedObject::getLocal("Corvel/next");
+    closeTheGate();
     so->data->fields["best"] = "7";
     ASSERT_EQ(so->flush(), SharedObject::FlushStatus::PENDING);
-    for (int i = 0; i < 10000 && so->lastError().empty(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_FALSE(so->lastError().empty());
+    disk->waitUntil([](FakeFileSystem& d) { return d.atGate; });
+    ASSERT_EQ(next->flush(), SharedObject::FlushStatus::PENDING);
+    disk->with([](FakeFileSystem& d) { ++d.gateAt; });
+    disk->waitUntil([](FakeFileSystem& d) { return d.atGate && d.reads == d.gateAt; });
+  }
+  size_t tracedCount(const std::string& part) const {
+    return static_cast<size_t>(std::count_if(traces.begin(), traces.end(),
+                                             [&](const std::string& t) { return t.find(part) != t.npos; }));
   }
   bool traced(const std::string& part) const {
     return std::any_of(traces.begin(), traces.end(),
@@ -107,7 +125,7 @@ TEST_F(StoreSavesTest, AStoreChangedBehindTheProgramsBackKeepsEverythingItHolds)
         d.files.erase(file);
     });
     so->data->fields["runs"] = "4";
-    ASSERT_TRUE(saved(*so)) << c.what << ": " << so->lastError();
+    ASSERT_TRUE(saved(*so)) << c.what;
     EXPECT_EQ(disk->bytesOf(file), stored({{"best", "5000"}, {"runs", "4"}})) << c.what;
     EXPECT_EQ(disk->besides(file).size(), c.keptAside) << c.what;
   }
@@ -132,14 +150,13 @@ TEST_F(StoreSavesTest, AnIOErrorLeavesTheFileAloneUntilItCanBeReadAgain) {
     EXPECT_FALSE(SharedObject::finishSaves(std::chrono::seconds(10))) << error;
     EXPECT_EQ(disk->bytesOf(file), original) << error;
     EXPECT_TRUE(disk->besides(file).empty()) << error;
-    EXPECT_TRUE(traced("not saved")) << error;
-    EXPECT_NE(so->lastError().find(error), std::string::npos) << so->lastError();
+    EXPECT_TRUE(traced(file.string() + " not saved: " + file.string() + " cannot be read now (" + error))
+        << traces.back();
 
     disk->with([](FakeFileSystem& d) { d.readError.clear(); });
     so->data->fields["runs"] = "2";
     ASSERT_TRUE(saved(*so)) << error;
     EXPECT_EQ(disk->bytesOf(file), stored({{"runs", "2"}, {"best", "5000"}})) << error;
-    EXPECT_TRUE(so->lastError().empty());
   }
 }
 
@@ -173,9 +190,9 @@ TEST_F(StoreSavesTest, OneDepthLimitForReadingAndWriting) {
     restart(c.bytes);
     auto so = open();
     EXPECT_EQ(!so->data->fields.empty(), c.read) << c.what;
-    EXPECT_EQ(disk->besides(file).size(), c.read ? 0u : 1u) << c.what;
     so->data->fields["x"] = "1";
-    ASSERT_TRUE(saved(*so)) << c.what << ": " << so->lastError();
+    ASSERT_TRUE(saved(*so)) << c.what;
+    EXPECT_EQ(disk->besides(file).size(), c.read ? 0u : 1u) << c.what;
     SharedObject::forgetOpenObjects();
     EXPECT_EQ(open()->data->fields.size(), so->data->fields.size()) << c.what;
   }
@@ -194,10 +211,10 @@ TEST_F(StoreSavesTest, OneDepthLimitForReadingAndWriting) {
   restart("{}");
   auto so = open();
   so->data->fields["deep"] = nested(63);
-  ASSERT_TRUE(saved(*so)) << so->lastError();
+  ASSERT_TRUE(saved(*so));
   so->data->fields["deep"] = nested(64);
   EXPECT_EQ(so->flush(), SharedObject::FlushStatus::FAILED);
-  EXPECT_NE(so->lastError().find("nested too deeply"), std::string::npos) << so->lastError();
+  EXPECT_TRUE(traced("not saved: records nested too deeply to store"));
   SharedObject::forgetOpenObjects();
   EXPECT_EQ(open()->data->fields.count("deep"), 1u);
 }
@@ -226,78 +243,140 @@ TEST_F(StoreSavesTest, AFailedFolderSyncIsASaveOfUnknownDurability) {
   so->data->fields["best"] = "7";
   ASSERT_TRUE(saved(*so));
   EXPECT_EQ(disk->bytesOf(file), stored({{"best", "7"}}));
-  EXPECT_TRUE(so->lastError().empty()) << so->lastError();
   ASSERT_EQ(traces.size(), 1u);
   EXPECT_NE(traces[0].find("saved; whether it survives a power cut is unknown: Input/output error"),
             std::string::npos)
       << traces[0];
 }
 
-// Unreadable content found at start while another process is saving the
-// store is left to that process: the next save moves it aside.
-TEST_F(StoreSavesTest, UnreadableContentIsMovedAsideAtStartOnlyWhenNoOneIsSaving) {
+// The first read moves nothing, as another process may be saving: content
+// found unreadable at start is kept aside by the next save, under the lock,
+// from what that save reads; a valid file saved there meanwhile is combined.
+TEST_F(StoreSavesTest, TheFirstReadMovesNothing) {
   restart("{\"best\": \"50");
-  disk->with([](FakeFileSystem& d) { d.lockedElsewhere = true; });
+  disk->with([&](FakeFileSystem& d) {
+    // Another window saves once the start-up read is done, before this one's lock.
+    d.afterRead = [this](FakeFileSystem& d) {
+      if (d.reads == 1) d.files[file] = FakeFileSystem::File{stored({{"best", "5000"}, {"runs", "7"}})};
+    };
+  });
   auto so = open();
   EXPECT_TRUE(so->data->fields.empty());
-  EXPECT_TRUE(disk->besides(file).empty());
   EXPECT_TRUE(traced("kept aside at the next save")) << traces.back();
-  disk->with([](FakeFileSystem& d) { d.lockedElsewhere = false; });
+  so->setFieldMerge("runs", SharedObject::Merge::ADDED);
+  so->data->fields["runs"] = "1";
+  ASSERT_TRUE(saved(*so));
+  EXPECT_TRUE(disk->besides(file).empty());
+  EXPECT_EQ(disk->bytesOf(file), stored({{"runs", "8"}, {"best", "5000"}}));
+
+  // Still unreadable when the save reads it: kept aside, byte for byte.
+  restart("{\"best\": \"50");
+  so = open();
   so->data->fields["best"] = "7";
   ASSERT_TRUE(saved(*so));
-  EXPECT_EQ(disk->besides(file).size(), 1u);
+  ASSERT_EQ(disk->besides(file).size(), 1u);
+  EXPECT_EQ(disk->bytesOf(file.parent_path() / disk->besides(file)[0]), "{\"best\": \"50");
   EXPECT_EQ(disk->bytesOf(file), stored({{"best", "7"}}));
 }
 
-// What the system throws during a save (no memory, say) fails that save
-// and nothing else.
-TEST_F(StoreSavesTest, AnExceptionDuringASaveFailsOnlyThatSave) {
-  restart("{}");
+// A file holding one JSON value that is not an object is content the store
+// cannot hold, whether it is there at start or appears while the program
+// runs: kept aside byte for byte, and the program's fields saved.
+TEST_F(StoreSavesTest, AFileOfOneValueThatIsNotAnObjectIsKeptAside) {
+  for (const std::string& bytes : std::vector<std::string>{"42", "\"x\"", "true", "-0.5", "null", "[1, 2]",
+                                                           std::string("123\0", 4), "{} 1", "{\"a\": 1,}"}) {
+    for (bool atStart : {true, false}) {
+      SCOPED_TRACE(bytes + (atStart ? " at start" : " while running"));
+      restart(atStart ? bytes : stored({{"best", "5000"}}));
+      auto so = open();
+      EXPECT_EQ(so->data->fields.size(), atStart ? 0u : 1u);
+      if (!atStart) disk->put(file, bytes);
+      so->data->fields["best"] = "6000";
+      ASSERT_TRUE(saved(*so));
+      EXPECT_EQ(disk->bytesOf(file), stored({{"best", "6000"}}));
+      auto kept = disk->besides(file);
+      ASSERT_EQ(kept.size(), 1u);
+      EXPECT_EQ(disk->bytesOf(file.parent_path() / kept[0]), bytes);
+      EXPECT_TRUE(traced("kept aside as")) << traces.back();
+    }
+  }
+}
+
+// Fields another program wrote stay as they stand in the file, arrays and
+// all, however this program holds them in memory.
+TEST_F(StoreSavesTest, FieldsTheProgramDidNotChangeStayAsTheyStandInTheFile) {
+  const std::string list = "[1, 2,  {\"x\": [true]}]", object = "{\"a\":[], \"b\" : 1.50}";
+  restart("{\"best\": \"5\", \"list\": " + list + ", \"obj\":" + object + "}");
   auto so = open();
-  disk->with([](FakeFileSystem& d) { d.beforeRead = [](FakeFileSystem&) { throw std::bad_alloc(); }; });
+  ASSERT_EQ(so->data->fields.size(), 3u);
+  so->data->fields["best"] = "6";
+  ASSERT_TRUE(saved(*so));
+  EXPECT_EQ(disk->bytesOf(file),
+            "{\n\t\"best\": \"6\",\n\t\"list\": " + list + ",\n\t\"obj\": " + object + "\n}\n");
+}
+
+// A file the store cannot move aside (a read-only folder) is left as it is,
+// and nothing is saved over it.
+TEST_F(StoreSavesTest, UnreadableContentThatCannotBeMovedAsideIsLeftAsItIs) {
+  restart("{\"best\": \"50");
+  disk->with([&](FakeFileSystem& d) { d.fixedNames.insert(file); });
+  auto so = open();
   so->data->fields["best"] = "7";
   EXPECT_EQ(so->flush(), SharedObject::FlushStatus::PENDING);
   EXPECT_FALSE(SharedObject::finishSaves(std::chrono::seconds(10)));
-  EXPECT_NE(so->lastError().find("bad_alloc"), std::string::npos) << so->lastError();
-  disk->with([](FakeFileSystem& d) { d.beforeRead = nullptr; });
-  EXPECT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
-  EXPECT_EQ(disk->bytesOf(file), stored({{"best", "7"}}));
+  EXPECT_EQ(disk->bytesOf(file), "{\"best\": \"50");
+  EXPECT_TRUE(disk->besides(file).empty());
+  EXPECT_TRUE(
+      traced("cannot move it aside: Read-only file system; it is left as it is and nothing is saved over it"))
+      << traces.back();
 }
 
-// A failed save is said, and made by the next save or when the program ends.
+// Whatever is thrown during a save (no memory, or what is not even an
+// exception) fails that save and nothing else.
+TEST_F(StoreSavesTest, AnythingThrownDuringASaveFailsOnlyThatSave) {
+  struct Case {
+    const char* what;
+    std::function<void(FakeFileSystem&)> thrower;
+  } cases[] = {
+      {"std::bad_alloc", [](FakeFileSystem&) { throw std::bad_alloc(); }},
+      {"an unknown exception", [](FakeFileSystem&) { throw 42; }},
+  };
+  for (const auto& c : cases) {
+    restart("{}");
+    auto so = open();
+    disk->with([&](FakeFileSystem& d) { d.beforeRead = c.thrower; });
+    so->data->fields["best"] = "7";
+    EXPECT_EQ(so->flush(), SharedObject::FlushStatus::PENDING);
+    EXPECT_FALSE(SharedObject::finishSaves(std::chrono::seconds(10)));
+    EXPECT_TRUE(traced(std::string("not saved: ") + c.what));
+    disk->with([](FakeFileSystem& d) { d.beforeRead = nullptr; });
+    EXPECT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
+    EXPECT_EQ(disk->bytesOf(file), stored({{"best", "7"}}));
+  }
+}
+
+// A failed save is traced once for each try, and made by the next save or,
+// when there is none, once more when the program ends.
 TEST_F(StoreSavesTest, AFailedSaveIsTracedAndMadeLater) {
   for (bool atTheEnd : {false, true}) {
+    SCOPED_TRACE(atTheEnd ? "at the end" : "by the next save");
     restart("{}");
     disk->with([](FakeFileSystem& d) { d.replaceError = "No space left on device"; });
     auto so = open();
     so->data->fields["best"] = "7";
     EXPECT_EQ(so->flush(), SharedObject::FlushStatus::PENDING);
-    EXPECT_FALSE(SharedObject::finishSaves(std::chrono::seconds(10)));
-    EXPECT_TRUE(traced(file.string() + " not saved: No space left on device")) << traces.back();
+    disk->waitUntil([](FakeFileSystem& d) { return d.replaceAttempts == 1; });
     disk->with([](FakeFileSystem& d) { d.replaceError.clear(); });
     if (!atTheEnd) {
       so->data->fields["runs"] = "1";
       EXPECT_EQ(so->flush(), SharedObject::FlushStatus::PENDING);
     }
     EXPECT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
+    EXPECT_EQ(tracedCount(file.string() + " not saved: No space left on device"), 1u);
     EXPECT_EQ(disk->bytesOf(file),
               atTheEnd ? stored({{"best", "7"}}) : stored({{"best", "7"}, {"runs", "1"}}));
+    disk->with([](FakeFileSystem& d) { EXPECT_EQ(d.replaceAttempts, 2); });
   }
-}
-
-// The loop's turn takes the writer's word only when the writer's lock is
-// free: it never waits for it.
-TEST_F(StoreSavesTest, TakingTheWritersWordNeverWaitsForItsLock) {
-  ASSERT_NO_FATAL_FAILURE(failASaveAndWaitForTheWriter());
-  std::unique_lock held(plinth::net::store::Writer::get().mutex);
-  auto delivering = std::async(std::launch::async, [] { SharedObject::deliverReports(); });
-  bool returned = delivering.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-  held.unlock();
-  delivering.get();
-  EXPECT_TRUE(returned) << "the turn waited for the writer's lock";
-  EXPECT_TRUE(traces.empty());
-  SharedObject::deliverReports();
-  EXPECT_TRUE(traced("not saved: No space left on device"));
 }
 
 // Saves are made off the frame's thread: with another process holding the
@@ -344,16 +423,16 @@ TEST_F(StoreSavesTest, AnotherProcessHoldingTheLockNeverHoldsUpAFrame) {
 // The writer's word of a failed save reaches the trace at the next turn of
 // the loop, with no save or quit to carry it.
 TEST_F(StoreSavesTest, AFailedSaveIsTracedAtTheNextTurnOfTheLoop) {
-  ASSERT_NO_FATAL_FAILURE(failASaveAndWaitForTheWriter());
+  ASSERT_NO_FATAL_FAILURE(failASave());
   EXPECT_TRUE(traces.empty());
-  // A turn that finds the writer holding its lock leaves the word to the next.
-  plinth::Lib::setFrameLimit(5);
+  plinth::Lib::setFrameLimit(1);
   plinth::Lib::createHeadless([] {}, 200, 100, 60, 0xFFFFFF);
-  EXPECT_TRUE(traced("not saved: No space left on device"));
+  EXPECT_EQ(tracedCount("not saved: No space left on device"), 1u);
 }
 
 // When the window's loop ends, the program waits for the saves handed over,
-// for a while, and says which it could not make.
+// for a while, and says which it could not make: a save still under way
+// then is not made.
 TEST_F(StoreSavesTest, TheProgramEndsOnceItsSavesAreMadeOrSaysWhichAreNot) {
   std::vector<std::string> log;
   testing_support::ScopedPlatform window([&log](plinth::platform::Platform& p) {
@@ -361,22 +440,25 @@ TEST_F(StoreSavesTest, TheProgramEndsOnceItsSavesAreMadeOrSaysWhichAreNot) {
       return std::make_unique<testing_support::FakeWindow>(request.width, request.height, log);
     };
   });
-  for (bool lockedElsewhere : {false, true}) {
+  enum class Writer { FREE, LOCKED_OUT, UNDER_WAY };
+  for (Writer writer : {Writer::FREE, Writer::LOCKED_OUT, Writer::UNDER_WAY}) {
     restart("{}");
-    disk->with([&](FakeFileSystem& d) { d.lockedElsewhere = lockedElsewhere; });
+    disk->with([&](FakeFileSystem& d) { d.lockedElsewhere = writer == Writer::LOCKED_OUT; });
     plinth::Lib::create(
-        [] {
+        [&] {
           auto so = open();
+          if (writer == Writer::UNDER_WAY) closeTheGate();
           so->data->fields["best"] = "7";
           so->flush();
+          if (writer == Writer::UNDER_WAY) disk->waitUntil([](FakeFileSystem& d) { return d.atGate; });
         },
         200, 100, 60, 0xFFFFFF, 0, "saves");
-    if (lockedElsewhere) {
-      EXPECT_TRUE(traced("Not saved before quitting: " + file.string()));
-      EXPECT_EQ(disk->bytesOf(file), "{}");
-    } else {
-      EXPECT_EQ(disk->bytesOf(file), stored({{"best", "7"}}));
-    }
+    EXPECT_EQ(traced("Not saved before quitting: " + file.string()), writer != Writer::FREE);
+    EXPECT_EQ(disk->bytesOf(file), writer == Writer::FREE ? stored({{"best", "7"}}) : "{}");
+    disk->with([](FakeFileSystem& d) {
+      d.lockedElsewhere = false;
+      d.gateAt = 0;
+    });
   }
 }
 

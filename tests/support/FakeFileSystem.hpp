@@ -3,6 +3,10 @@
 // process bring: errors on read and replace, a lock held by someone else, a
 // file changed between two calls. The store's writer thread calls it, so
 // everything goes through one lock; hooks run under it and work on `files`.
+// A test orders itself with the writer through the gate, which holds the
+// writer at a read until the test opens it, and through waitUntil, never by
+// sleeping.
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -33,8 +37,12 @@ class FakeFileSystem : public plinth::platform::FileSystem {
   bool lockedElsewhere = false;                // another process holds every folder's lock
   std::set<std::filesystem::path> fixedNames;  // files that cannot be moved aside
   std::function<void(FakeFileSystem&)> beforeRead;  // runs before each read
+  std::function<void(FakeFileSystem&)> afterRead;   // runs after each read
+  int gateAt = 0;       // the read of this number (`reads` counts them) waits while it stays
+  bool atGate = false;  // a read waits at the gate
   // What was done.
   int reads = 0;
+  int replaceAttempts = 0;
   int replaces = 0;
   int locksTaken = 0;
   std::vector<std::thread::id> callers;
@@ -57,6 +65,13 @@ class FakeFileSystem : public plinth::platform::FileSystem {
   void with(Change change) {
     std::lock_guard lock(mutex);
     change(*this);
+    changed.notify_all();
+  }
+  // Waits until the fake is in the state `reached` asks for.
+  template <class Reached>
+  void waitUntil(Reached reached) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return reached(*this); });
   }
   // The names beside a file that start with its name, without it.
   std::vector<std::string> besides(const std::filesystem::path& file) {
@@ -69,10 +84,20 @@ class FakeFileSystem : public plinth::platform::FileSystem {
   }
 
   Contents read(const std::filesystem::path& file, size_t limit) override {
-    std::lock_guard lock(mutex);
+    std::unique_lock lock(mutex);
     called();
-    ++reads;
+    if (int read = ++reads; read == gateAt) {
+      atGate = true;
+      changed.notify_all();
+      changed.wait(lock, [&] { return gateAt != read; });
+      atGate = false;
+    }
     if (beforeRead) beforeRead(*this);
+    Contents contents = contentsOf(file, limit);
+    if (afterRead) afterRead(*this);
+    return contents;
+  }
+  Contents contentsOf(const std::filesystem::path& file, size_t limit) {
     Contents contents;
     if (!readError.empty()) {
       contents.kind = Contents::Kind::IO_ERROR;
@@ -107,6 +132,7 @@ class FakeFileSystem : public plinth::platform::FileSystem {
                    std::optional<unsigned> mode) override {
     std::lock_guard lock(mutex);
     called();
+    ++replaceAttempts;
     Replaced replaced;
     if (!replaceError.empty()) {
       replaced.why = replaceError;
@@ -143,7 +169,13 @@ class FakeFileSystem : public plinth::platform::FileSystem {
   }
 
  private:
-  void called() { callers.push_back(std::this_thread::get_id()); }
+  // Every call: who made it, and a word to those waiting for a change.
+  void called() {
+    callers.push_back(std::this_thread::get_id());
+    changed.notify_all();
+  }
+
+  std::condition_variable changed;
 };
 
 }  // namespace testing_support

@@ -8,6 +8,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <initializer_list>
+
 namespace testing_support {
 
 class NoFilePrivileges {
@@ -17,17 +19,12 @@ class NoFilePrivileges {
       active_ = true;
       return;
     }
-    header_.version = _LINUX_CAPABILITY_VERSION_3;
-    header_.pid = 0;
-    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
-    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-      lowered[cap / 32].effective &= ~(1u << (cap % 32));
-    active_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    active_ = lower({CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}, saved_);
     lowered_ = active_;
   }
   ~NoFilePrivileges() {
-    if (lowered_) ::syscall(SYS_capset, &header_, saved_);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    if (lowered_) ::syscall(SYS_capset, &header, saved_);
   }
   NoFilePrivileges(const NoFilePrivileges&) = delete;
   NoFilePrivileges& operator=(const NoFilePrivileges&) = delete;
@@ -35,8 +32,17 @@ class NoFilePrivileges {
   // False when the privileges could not be dropped (the test should skip).
   bool active() const { return active_; }
 
+  // Takes capabilities out of the calling thread's effective set, keeping
+  // the set as it was in `saved`; false when it cannot.
+  static bool lower(std::initializer_list<int> capabilities, __user_cap_data_struct (&saved)[2]) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    if (::syscall(SYS_capget, &header, saved) != 0) return false;
+    __user_cap_data_struct lowered[2] = {saved[0], saved[1]};
+    for (int cap : capabilities) lowered[cap / 32].effective &= ~(1u << (cap % 32));
+    return ::syscall(SYS_capset, &header, lowered) == 0;
+  }
+
  private:
-  __user_cap_header_struct header_{};
   __user_cap_data_struct saved_[2]{};
   bool active_ = false;
   bool lowered_ = false;

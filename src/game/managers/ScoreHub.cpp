@@ -22,31 +22,6 @@ std::optional<int32_t> readInt(const std::string& text) {
 
 void write(const std::string& key, double value) { engine::KData::setLocal(key, rt::formatReal(value)); }
 
-// When another instance of the game saved the store since this one last
-// read or saved it, the saved values follow what they mean, not which save
-// came last. A value this instance lowered itself (a reset) is kept.
-bool lowered(const std::optional<std::string>& lastSaved, const std::string& mine) {
-  return lastSaved && readInt(mine).value_or(0) < readInt(*lastSaved).value_or(0);
-}
-
-// The best never goes down: the higher of the file's and this instance's.
-std::string higherBest(const std::string& inFile, const std::optional<std::string>& lastSaved,
-                       const std::string& mine) {
-  if (lowered(lastSaved, mine)) return mine;
-  auto stored = readInt(inFile);
-  return stored && *stored > readInt(mine).value_or(0) ? inFile : mine;
-}
-
-// Runs add up: the file's count plus the runs this instance started since it
-// last read or saved the store.
-std::string summedRuns(const std::string& inFile, const std::optional<std::string>& lastSaved,
-                       const std::string& mine) {
-  if (lowered(lastSaved, mine)) return mine;
-  // In reals: counts near the 32-bit limit must not wrap.
-  double added = double(readInt(mine).value_or(0)) - (lastSaved ? readInt(*lastSaved).value_or(0) : 0);
-  return rt::formatReal(readInt(inFile).value_or(0) + added);
-}
-
 }  // namespace
 
 const rt::ClassInfo& ScoreHub::staticClassInfo() {
@@ -72,8 +47,10 @@ ScoreHub::ScoreHub(const std::string& gameID, const std::string& serverParams) {
   getPath();
   ScoreHub::gameID = gameID;
   ScoreHub::serverParams = serverParams;
-  engine::KData::setLocalRule(highscoreKey(), higherBest);
-  engine::KData::setLocalRule(continuesKey(), summedRuns);
+  // Another instance of the game may save the store meanwhile: a best this
+  // one raised never lowers the saved one, and the runs of both add up.
+  engine::KData::setLocalMerge(highscoreKey(), engine::KData::Merge::HIGHER);
+  engine::KData::setLocalMerge(continuesKey(), engine::KData::Merge::ADDED);
   getLocal();
 }
 

@@ -1,27 +1,27 @@
 #pragma once
 // A named store of values kept between runs: one JSON object in a file under
 // the application's preference folder. `data`, in memory, is the truth for
-// what this process holds. Nothing on the caller's thread waits for the disk
-// or a lock, but the first read of a store: flush() hands a copy of `data` to
-// the store's writer thread, which saves the latest copy of each store, in
-// the order they were handed over. A save holds an advisory lock on the
+// what this process holds. Nothing on the caller's thread touches a file or
+// waits for a lock, but the first read of a store: flush() hands a copy of
+// `data` to the store's writer thread. A save holds an advisory lock on the
 // file's folder while it reads the file, combines it with the copy and
-// replaces the file at once (a new file renamed over it), so a save cut short
-// leaves the old content whole.
+// replaces the file at once (a new file renamed over it), so a save cut
+// short leaves the old content whole.
 //
-// A save writes every field `data` holds, a field with a rule (setFieldRule)
-// as its rule decides, and keeps the file's fields that this object never
-// read, wrote or removed (another process's). A file whose content cannot be
-// read (not JSON, not an object, too large, nested too deep) is first moved
-// aside to "<file>.unreadable-<date>-<time>", and contributes nothing. One
-// that is not a regular file, or cannot be moved aside, is never written
-// over; one the system fails to read now (an I/O error) is left alone and
-// read again before the next save. A store that is a symbolic link is saved
-// through to its target.
+// Several processes may share a store: a save writes the fields this object
+// changed since it last read or saved the file, as their merges decide; the
+// others follow the file, and fields other programs wrote stay as they stand
+// in it. Content the store cannot hold (not JSON, not an object, too large,
+// nested too deep) is moved aside by the next save to
+// "<file>.unreadable-<date>-<time>". What is not a regular file, or cannot be
+// moved aside, is never written over; a file the system fails to read now
+// (an I/O error) is left alone and read again before the next save. A store
+// that is a symbolic link is saved through to its target. Every failure is
+// traced.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,24 +54,26 @@ class SharedObject : public rt::Object {
 
   // Empties `data`; the file is rewritten at the next flush.
   void clear();
-  // Hands a copy of `data` to the writer: PENDING. FAILED at once, with
-  // lastError() saying why, when there is no storage folder, a value cannot
-  // be stored or the file would exceed kMaxFileBytes. The writer's failures
-  // are traced; the latest copy is tried again at the next flush and at
-  // finishSaves(). `minDiskSpace` is not looked at: a full disk fails the
-  // save and leaves the old file.
+  // Hands a copy of `data` to the writer: PENDING; where no thread can be
+  // started, it is saved on the caller's thread. FAILED at once when there
+  // is no storage folder, a value cannot be stored or the file would exceed
+  // kMaxFileBytes. A copy that fails is tried again with the next flush, or
+  // once more by finishSaves(). `minDiskSpace` is not looked at: a full disk
+  // fails the save and leaves the old file.
   FlushStatus flush(int32_t minDiskSpace = 0);
-  // Why the latest save of this object failed, the writer's included; empty
-  // once one succeeds.
-  std::string lastError() const;
 
-  // Decides a field's saved value when the file holds it too: from the
-  // file's value, the value this object last read or saved (none when it
-  // never did) and its own. Runs on the writer's thread: it may use nothing
-  // but its arguments.
-  using FieldRule =
-      std::function<rt::Value(const rt::Value& inFile, const rt::Value& lastSaved, const rt::Value& mine)>;
-  void setFieldRule(const std::string& field, FieldRule rule);
+  // How a field this object changed is saved when the file holds it too.
+  // MINE: this object's value. HIGHER: a value it raised is the higher of
+  // the file's and its own. ADDED: what it added to the value it last read or
+  // saved is added to the file's. A value it did not raise (a reset) is kept
+  // as it is under every merge. Values are taken as numbers: a number, or the
+  // number a text starts with.
+  enum class Merge { MINE, HIGHER, ADDED };
+  void setFieldMerge(const std::string& field, Merge merge);
+  // Counts a field as changed by this object at its next save even when it
+  // holds the value last read or saved: a value written again, a reset to
+  // what this object already holds.
+  void markChanged(const std::string& field);
 
   const std::string& name() const { return name_; }
   // Where the object is stored; empty when there is no preference folder.
@@ -81,21 +83,20 @@ class SharedObject : public rt::Object {
   // folder or file name with unsafe characters escaped, so no name reaches
   // outside the preference folder. Empty when there is no preference folder.
   static std::filesystem::path fileFor(const std::string& name, const std::optional<std::string>& localPath);
-  // The folder every store lives in (created when missing), from the
-  // application's package; empty when the platform has none.
+  // The folder every store lives in, from the application's package, asked
+  // of the platform once; empty when it has none. Saves make it.
   static std::filesystem::path storageRoot();
 
-  // Waits, up to `bound`, until every copy handed over is saved, trying the
-  // failed ones once more first; then delivers the writer's trace lines.
-  // True when all are saved; otherwise the files not saved go to `unsaved`.
+  // Tries the copies that failed once more, then waits, up to `bound`, until
+  // every copy handed over is saved (one being saved is not), and traces
+  // what the writer has to say. True when all are saved; otherwise the files
+  // not saved go to `unsaved`.
   static bool finishSaves(std::chrono::milliseconds bound, std::vector<std::string>* unsaved = nullptr);
-  // Traces, on the calling thread, what the writer has to say (failed saves);
-  // never waits: while the writer holds its lock, the lines wait for the next
-  // call.
+  // Traces, on the calling thread, what the writer has to say.
   static void deliverReports();
-  // Finishes the saves (briefly), drops those that could not be made, and
-  // forgets every open object: the next getLocal of a name reads its file
-  // again, as in a new process. Tests only.
+  // Finishes the saves (briefly) and forgets every open object and the
+  // storage folder: the next getLocal of a name reads its file again, as in
+  // a new process.
   static void forgetOpenObjects();
 
   struct State;
@@ -107,7 +108,8 @@ class SharedObject : public rt::Object {
 
   std::string name_;
   std::filesystem::path file_;
-  // What this object shares with the writer, behind the writer's lock.
+  std::map<std::string, uint64_t> marks_;  // by field: how often markChanged was called
+  // What this object shares with its saves, behind the writer's lock.
   std::shared_ptr<State> state_;
 };
 

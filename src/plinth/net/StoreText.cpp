@@ -1,11 +1,9 @@
 #include "plinth/net/StoreText.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
-#include <memory>
 #include <nlohmann/json.hpp>
-
-#include "rt/Object.hpp"
 
 namespace plinth::net::storetext {
 
@@ -17,12 +15,18 @@ using Json = nlohmann::json;
 // depth is checked as each object or array opens, before it is read.
 class Reader : public nlohmann::json_sax<Json> {
  public:
+  explicit Reader(size_t levels) : levels_(levels) {}
+
   std::optional<rt::Value> root;
   bool tooDeep = false;
 
   bool null() override { return put(rt::Value()); }
   bool boolean(bool value) override { return put(value); }
-  bool number_integer(number_integer_t value) override { return put(narrowed(value)); }
+  bool number_integer(number_integer_t value) override {
+    if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())
+      return put(static_cast<int32_t>(value));
+    return put(static_cast<double>(value));
+  }
   bool number_unsigned(number_unsigned_t value) override {
     return put(value <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
                    ? rt::Value(static_cast<int32_t>(value))
@@ -49,11 +53,6 @@ class Reader : public nlohmann::json_sax<Json> {
     std::string key;
   };
 
-  static rt::Value narrowed(int64_t value) {
-    if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())
-      return static_cast<int32_t>(value);
-    return static_cast<double>(value);
-  }
   bool put(rt::Value value) {
     if (open_.empty())
       root = std::move(value);
@@ -62,7 +61,7 @@ class Reader : public nlohmann::json_sax<Json> {
     return true;
   }
   bool open(std::shared_ptr<rt::Record> record) {
-    if (static_cast<int>(open_.size()) >= kMaxDepth) {
+    if (open_.size() >= levels_) {
       tooDeep = true;
       return false;
     }
@@ -75,8 +74,47 @@ class Reader : public nlohmann::json_sax<Json> {
     return put(done.record ? rt::Value(done.record) : rt::Value());
   }
 
+  size_t levels_;
   std::vector<Open> open_;
 };
+
+// The value of the JSON text s[from, to), with at most `levels` objects and
+// arrays open at once.
+std::optional<rt::Value> parseValue(const std::string& s, size_t from, size_t to, int levels,
+                                    std::string& why) {
+  Reader reader(static_cast<size_t>(levels));
+  auto begin = s.begin() + static_cast<std::ptrdiff_t>(from);
+  if (Json::sax_parse(begin, s.begin() + static_cast<std::ptrdiff_t>(to), &reader) && reader.root)
+    return reader.root;
+  why = reader.tooDeep ? "nested deeper than " + std::to_string(kMaxDepth) + " levels" : "not valid JSON";
+  return std::nullopt;
+}
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Where the JSON value that starts at `at` ends, found by its strings and
+// brackets alone (the value is checked when it is parsed); npos when it
+// does not end.
+size_t valueEnd(const std::string& s, size_t at) {
+  size_t depth = 0;
+  for (size_t i = at; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '"') {
+      for (++i; i < s.size() && s[i] != '"'; ++i)
+        if (s[i] == '\\') ++i;
+      if (i >= s.size()) return std::string::npos;
+      if (depth == 0) return i + 1;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if (c == '}' || c == ']') {
+      if (depth == 0) return i;
+      if (--depth == 0) return i + 1;
+    } else if (depth == 0 && (c == ',' || c == ':' || blank(c))) {
+      return i;
+    }
+  }
+  return depth == 0 ? s.size() : std::string::npos;
+}
 
 void indent(std::string& text, int level) { text.append(static_cast<size_t>(level), '\t'); }
 
@@ -137,10 +175,57 @@ bool append(std::string& text, const rt::Value& value, int depth, std::string& w
 
 }  // namespace
 
-std::optional<rt::Value> parse(const std::string& text, std::string& why) {
-  Reader reader;
-  if (Json::sax_parse(text, &reader) && reader.root) return reader.root;
-  why = reader.tooDeep ? "nested deeper than " + std::to_string(kMaxDepth) + " levels" : "not valid JSON";
+std::optional<Store> read(const std::string& s, std::string& why) {
+  Store store{{}, std::make_shared<rt::Record>()};
+  size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < s.size() && blank(s[i])) ++i;
+  };
+  auto at = [&](char c) { return i < s.size() && s[i] == c; };
+  skipBlanks();
+  if (!at('{')) {
+    why = Json::accept(s) ? "not a JSON object" : "not valid JSON";
+    return std::nullopt;
+  }
+  ++i;
+  skipBlanks();
+  bool more = !at('}');
+  while (more) {
+    size_t end = at('"') ? valueEnd(s, i) : std::string::npos;
+    std::optional<rt::Value> name;
+    if (end != std::string::npos) name = parseValue(s, i, end, 0, why);
+    if (!name) break;
+    i = end;
+    skipBlanks();
+    if (!at(':')) break;
+    ++i;
+    skipBlanks();
+    end = valueEnd(s, i);
+    if (end == std::string::npos || end == i) break;
+    auto value = parseValue(s, i, end, kMaxDepth - 1, why);
+    if (!value) return std::nullopt;
+    // A name given twice takes its last value, in its first place.
+    auto& fields = store.record->fields;
+    size_t before = fields.size();
+    fields[name->str()] = std::move(*value);
+    std::string text = s.substr(i, end - i);
+    if (fields.size() > before)
+      store.fields.emplace_back(name->str(), std::move(text));
+    else
+      store.fields[static_cast<size_t>(fields.find(name->str()) - fields.begin())].second = std::move(text);
+    i = end;
+    skipBlanks();
+    more = at(',');
+    if (!more) break;
+    ++i;
+    skipBlanks();
+  }
+  if (!more && at('}')) {
+    ++i;
+    skipBlanks();
+    if (i == s.size()) return store;
+  }
+  why = "not valid JSON";
   return std::nullopt;
 }
 
@@ -162,6 +247,15 @@ std::string fileText(const Fields& fields) {
     text += i + 1 < fields.size() ? ",\n" : "\n";
   }
   return text + "}\n";
+}
+
+double number(const std::string& text) {
+  std::string why;
+  auto value = parseValue(text, 0, text.size(), kMaxDepth, why).value_or(rt::Value());
+  double n = value.isString()   ? std::strtod(value.str().c_str(), nullptr)
+             : value.isNumber() ? value.toReal()
+                                : 0;
+  return std::isfinite(n) ? n : 0;
 }
 
 }  // namespace plinth::net::storetext

@@ -10,8 +10,9 @@ namespace plinth::platform {
 class Desktop {
  public:
   virtual ~Desktop() = default;
-  // The folder where the application keeps its files, created when missing;
-  // empty when the system has none. `org` may be empty.
+  // The folder where the application keeps its files, which may not exist
+  // yet: asking creates nothing. Empty when the system has none. `org` may be
+  // empty.
   virtual std::filesystem::path preferenceFolder(const std::string& org, const std::string& app) = 0;
   // The folder of the running program; empty when the system cannot say.
   virtual std::filesystem::path programFolder() = 0;

@@ -37,7 +37,8 @@ class FileSystem {
   // loop of links.
   virtual std::filesystem::path resolve(const std::filesystem::path& file) = 0;
 
-  // Creates a folder and its parents; empty, or why it could not.
+  // Creates a folder and its missing parents, each for the user alone; empty,
+  // or why it could not.
   virtual std::string makeFolders(const std::filesystem::path& folder) = 0;
 
   struct Replaced {

@@ -34,7 +34,7 @@ auto retried(Call call) {
   }
 }
 
-int openTemp(const fs::path& target, std::string& temp) {
+int openTemp(const PosixFileSystem::Calls& calls, const fs::path& target, std::string& temp) {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   thread_local std::mt19937 random{std::random_device{}()};
   std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
@@ -42,7 +42,7 @@ int openTemp(const fs::path& target, std::string& temp) {
     temp = target.string() + kTempInfix;
     for (size_t i = 0; i < kTempSuffixLength; ++i) temp += kLetters[pick(random)];
     int fd = retried(
-        [&] { return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
+        [&] { return calls.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -65,10 +65,10 @@ void removeStaleTemps(const fs::path& target) {
   }
 }
 
-bool writeAll(int fd, const std::string& bytes) {
+bool writeAll(const PosixFileSystem::Calls& calls, int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = retried([&] { return ::write(fd, bytes.data() + done, bytes.size() - done); });
+    ssize_t n = retried([&] { return calls.write(fd, bytes.data() + done, bytes.size() - done); });
     if (n <= 0) {
       if (n == 0) errno = ENOSPC;
       return false;
@@ -79,20 +79,29 @@ bool writeAll(int fd, const std::string& bytes) {
 }
 
 // Without it a power cut can bring the old name back. Empty, or why not.
-std::string syncFolder(const fs::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+std::string syncFolder(const PosixFileSystem::Calls& calls, const fs::path& folder) {
+  int fd = retried([&] { return calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
   if (fd < 0) return errorText(errno);
   // EINVAL: a file system that cannot sync folders.
-  std::string why = ::fsync(fd) == 0 || errno == EINVAL ? "" : errorText(errno);
+  std::string why = retried([&] { return calls.fsync(fd); }) == 0 || errno == EINVAL ? "" : errorText(errno);
   ::close(fd);
   return why;
 }
 
 }  // namespace
 
+const PosixFileSystem::Calls PosixFileSystem::kSystem = {
+    [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+    ::read,
+    ::write,
+    ::fsync,
+    std::rename,
+};
+
 PosixFileSystem::Contents PosixFileSystem::read(const fs::path& file, size_t limit) {
   Contents contents;
-  int fd = retried([&] { return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
+  int fd =
+      retried([&] { return calls_.open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0); });
   if (fd < 0) {
     int error = errno;
     struct stat st;
@@ -122,7 +131,7 @@ PosixFileSystem::Contents PosixFileSystem::read(const fs::path& file, size_t lim
     char buffer[65536];
     // One byte past the limit tells a file that grew since fstat.
     while (contents.bytes.size() <= limit) {
-      ssize_t n = retried([&] { return ::read(fd, buffer, sizeof buffer); });
+      ssize_t n = retried([&] { return calls_.read(fd, buffer, sizeof buffer); });
       if (n < 0) {
         contents.kind = Contents::Kind::IO_ERROR;
         contents.why = errorText(errno);
@@ -153,25 +162,31 @@ fs::path PosixFileSystem::resolve(const fs::path& file) {
 }
 
 std::string PosixFileSystem::makeFolders(const fs::path& folder) {
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  return ec ? ec.message() : "";
+  // Each level made is the user's alone, as a preference folder's levels are.
+  const std::string path = folder.string();
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    std::string level = path.substr(0, slash);
+    if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return errorText(errno);
+    if (slash == std::string::npos) return "";
+  }
 }
 
 PosixFileSystem::Replaced PosixFileSystem::replace(const fs::path& file, const std::string& bytes,
                                                    std::optional<unsigned> mode) {
   Replaced result;
   std::string temp;
-  int fd = openTemp(file, temp);
+  int fd = openTemp(calls_, file, temp);
   if (fd < 0) {
     result.why = errorText(errno);
     return result;
   }
   int error = 0;
-  if ((mode && ::fchmod(fd, *mode) != 0) || !writeAll(fd, bytes) || ::fsync(fd) != 0) error = errno;
+  if ((mode && ::fchmod(fd, *mode) != 0) || !writeAll(calls_, fd, bytes) ||
+      retried([&] { return calls_.fsync(fd); }) != 0)
+    error = errno;
   // close can report a write that failed late (a full disk over the network).
   if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && std::rename(temp.c_str(), file.c_str()) != 0) error = errno;
+  if (error == 0 && retried([&] { return calls_.rename(temp.c_str(), file.c_str()); }) != 0) error = errno;
   if (error != 0) {
     std::remove(temp.c_str());
     result.why = errorText(error);
@@ -179,7 +194,7 @@ PosixFileSystem::Replaced PosixFileSystem::replace(const fs::path& file, const s
   }
   result.done = true;
   removeStaleTemps(file);
-  result.why = syncFolder(file.parent_path());
+  result.why = syncFolder(calls_, file.parent_path());
   return result;
 }
 

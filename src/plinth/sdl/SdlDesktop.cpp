@@ -2,11 +2,9 @@
 
 #include <SDL.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -47,19 +45,15 @@ std::string SdlDesktop::dataHome() {
 }
 
 std::filesystem::path SdlDesktop::preferenceFolder(const std::string& org, const std::string& app) {
-  // SDL_GetPrefPath takes XDG_DATA_HOME as it is, even empty or relative; the
-  // same folder is built here from a base that keeps the base-directory rules
-  // (existing stores sit there): "<base>/<org>/<app>/", each level made 0700.
+  // SDL_GetPrefPath takes XDG_DATA_HOME as it is, even empty or relative, and
+  // creates the folder; the same path is built here from a base that keeps
+  // the base-directory rules (existing stores sit there), "<base>/<org>/<app>/".
+  // The store's writer creates it.
   std::string path = dataHome();
   if (path.empty()) return {};
   if (path.back() != '/') path += '/';
   if (!org.empty()) path += org + "/";
-  path += app + "/";
-  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-    std::string level = path.substr(0, slash);
-    if (mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return {};
-  }
-  return path;
+  return path + app + "/";
 }
 
 std::filesystem::path SdlDesktop::programFolder() { return takeSdlPath(SDL_GetBasePath()); }

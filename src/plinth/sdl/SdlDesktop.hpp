@@ -11,7 +11,7 @@ class SdlDesktop : public platform::Desktop {
   // ~/.local/share (home from $HOME when absolute, else the password entry);
   // empty when there is no home. Nothing is created.
   static std::string dataHome();
-  // "<dataHome>/<org>/<app>/" (no org level when org is empty), created when missing.
+  // "<dataHome>/<org>/<app>/" (no org level when org is empty); nothing is created.
   std::filesystem::path preferenceFolder(const std::string& org, const std::string& app) override;
   std::filesystem::path programFolder() override;
   // None before SDL video starts (no window yet) and when the driver has no figure.
