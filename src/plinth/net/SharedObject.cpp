@@ -32,11 +32,13 @@ using storetext::Fields;
 
 namespace {
 
-// A store's fields as an object holds them, and how often each was marked
-// changed.
+// A store's fields as an object holds them, how often each was marked
+// changed, their merges, and the file system they are saved through.
 struct Copy {
   Fields fields;
   std::map<std::string, uint64_t> marks;
+  std::map<std::string, SharedObject::Merge> merges;
+  std::shared_ptr<FileSystem> files;
 };
 
 }  // namespace
@@ -48,8 +50,6 @@ struct SharedObject::State {
   fs::path file;
   std::shared_ptr<const Copy> latest;                            // handed over, not saved yet
   std::shared_ptr<const Copy> known = std::make_shared<Copy>();  // as last read or saved
-  std::map<std::string, Merge> merges;
-  std::shared_ptr<FileSystem> files;  // the one `latest` is saved through
 };
 
 namespace {
@@ -141,12 +141,6 @@ bool keepAside(FileSystem& files, const State& s, const fs::path& target, const 
   return false;
 }
 
-struct Job {
-  std::shared_ptr<const Copy> mine, known;
-  std::map<std::string, SharedObject::Merge> merges;
-  std::shared_ptr<FileSystem> files;
-};
-
 // A field this object changed and the file holds too, as its merge decides.
 // A value not raised since it was last read or saved (a reset) is kept as
 // it is.
@@ -168,11 +162,11 @@ std::string merged(SharedObject::Merge merge, const std::string& inFile, const s
 // change since it last read or saved it (same value, not marked) follows the
 // file (its value, or its absence), one it changed is its own as its merge
 // decides, and the file's fields this object never knew of stay as they are.
-Fields combine(const Job& job, const Fields* inFile) {
-  if (!inFile) return job.mine->fields;
+Fields combine(const Copy& mine, const Copy& was, const Fields* inFile) {
+  if (!inFile) return mine.fields;
   std::unordered_map<std::string_view, const std::string*> file, known;
   for (const auto& [name, text] : *inFile) file.emplace(name, &text);
-  for (const auto& [name, text] : job.known->fields) known.emplace(name, &text);
+  for (const auto& [name, text] : was.fields) known.emplace(name, &text);
   auto find = [](const auto& map, const std::string& name) {
     auto it = map.find(name);
     return it == map.end() ? nullptr : it->second;
@@ -182,23 +176,23 @@ Fields combine(const Job& job, const Fields* inFile) {
     return it == copy.marks.end() ? 0 : it->second;
   };
   Fields out;
-  std::unordered_set<std::string_view> mine;
-  for (const auto& [name, text] : job.mine->fields) {
-    mine.insert(name);
+  std::unordered_set<std::string_view> held;
+  for (const auto& [name, text] : mine.fields) {
+    held.insert(name);
     const std::string* there = find(file, name);
     const std::string* before = find(known, name);
-    if (before && *before == text && marks(*job.mine, name) == marks(*job.known, name)) {
+    if (before && *before == text && marks(mine, name) == marks(was, name)) {
       if (there) out.emplace_back(name, *there);
     } else if (there) {
-      auto merge = job.merges.find(name);
-      out.emplace_back(name, merged(merge == job.merges.end() ? SharedObject::Merge::MINE : merge->second,
+      auto merge = mine.merges.find(name);
+      out.emplace_back(name, merged(merge == mine.merges.end() ? SharedObject::Merge::MINE : merge->second,
                                     *there, before, text));
     } else {
       out.emplace_back(name, text);
     }
   }
   for (const auto& [name, text] : *inFile)
-    if (!mine.count(name) && !known.count(name)) out.emplace_back(name, text);
+    if (!held.count(name) && !known.count(name)) out.emplace_back(name, text);
   return out;
 }
 
@@ -206,8 +200,8 @@ enum class Outcome { SAVED, BUSY, FAILED };
 
 // One save: under the folder's lock, the file as it is now combined with the
 // copy, written over it at once. `report`: a line to trace, if any.
-Outcome save(const State& s, const Job& job, std::string& why, std::string& report) {
-  FileSystem& files = *job.files;
+Outcome save(const State& s, const Copy& mine, const Copy& was, std::string& why, std::string& report) {
+  FileSystem& files = *mine.files;
   if (why = files.makeFolders(s.file.parent_path()); !why.empty()) return Outcome::FAILED;
   fs::path target = files.resolve(s.file);
   if (target.empty()) {
@@ -226,7 +220,7 @@ Outcome save(const State& s, const Job& job, std::string& why, std::string& repo
     return Outcome::FAILED;
   }
   bool read = file.kind == Loaded::Kind::STORE;
-  std::string text = storetext::fileText(combine(job, read ? &file.store->fields : nullptr));
+  std::string text = storetext::fileText(combine(mine, was, read ? &file.store->fields : nullptr));
   if (text.size() > SharedObject::kMaxFileBytes) {
     why = tooLarge();
     return Outcome::FAILED;
@@ -259,11 +253,9 @@ class Writer {
   // Guards every State's shared fields. Never held while a file is touched.
   std::mutex mutex;
 
-  void submit(const std::shared_ptr<State>& s, std::shared_ptr<const Copy> copy,
-              std::shared_ptr<FileSystem> files) {
+  void submit(const std::shared_ptr<State>& s, std::shared_ptr<const Copy> copy) {
     std::unique_lock lock(mutex);
     s->latest = std::move(copy);
-    s->files = std::move(files);
     enqueue(lock, s);
   }
 
@@ -324,14 +316,14 @@ class Writer {
   bool saveNext(std::unique_lock<std::mutex>& lock) {
     std::shared_ptr<State> s = queue_.front();
     queue_.pop_front();
-    Job job{s->latest, s->known, s->merges, s->files};
+    std::shared_ptr<const Copy> mine = s->latest, was = s->known;
     busy_ = s;
     lock.unlock();
     std::string why, report;
     Outcome outcome = Outcome::FAILED;
     // Nothing may escape the writer's thread: that would end the program.
     try {
-      outcome = save(*s, job, why, report);
+      outcome = save(*s, *mine, *was, why, report);
     } catch (const std::exception& e) {
       why = e.what();
     } catch (...) {
@@ -341,8 +333,8 @@ class Writer {
     busy_ = nullptr;
     if (!report.empty()) reports_.push_back(std::move(report));
     if (outcome == Outcome::SAVED) {
-      if (s->latest == job.mine) s->latest = nullptr;
-      s->known = job.mine;
+      if (s->latest == mine) s->latest = nullptr;
+      s->known = mine;
     } else if (outcome == Outcome::BUSY) {
       if (!queued(s)) queue_.push_back(s);
     } else {
@@ -538,14 +530,13 @@ SharedObject::FlushStatus SharedObject::flush(int32_t) {
     return FlushStatus::FAILED;
   }
   copy->marks = marks_;
-  Writer::get().submit(state_, std::move(copy), platform::current().files);
+  copy->merges = merges_;
+  copy->files = platform::current().files;
+  Writer::get().submit(state_, std::move(copy));
   return FlushStatus::PENDING;
 }
 
-void SharedObject::setFieldMerge(const std::string& field, Merge merge) {
-  std::lock_guard lock(Writer::get().mutex);
-  state_->merges[field] = merge;
-}
+void SharedObject::setFieldMerge(const std::string& field, Merge merge) { merges_[field] = merge; }
 
 void SharedObject::markChanged(const std::string& field) { ++marks_[field]; }
 

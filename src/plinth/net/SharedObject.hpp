@@ -109,6 +109,7 @@ class SharedObject : public rt::Object {
   std::string name_;
   std::filesystem::path file_;
   std::map<std::string, uint64_t> marks_;  // by field: how often markChanged was called
+  std::map<std::string, Merge> merges_;
   // What this object shares with its saves, behind the writer's lock.
   std::shared_ptr<State> state_;
 };
