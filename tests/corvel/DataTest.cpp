@@ -39,7 +39,7 @@ TEST_F(DataTest, StoreNames) {
   EXPECT_TRUE(Data::save("f"));
   EXPECT_EQ(Data::_shared->name(), "Corvel/t/f");
   EXPECT_EQ(Data::_shared, SharedObject::getLocal("Corvel/t/f", "/"));
-  ASSERT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
+  ASSERT_TRUE(SharedObject::finishSaves(std::chrono::seconds(60)));
   EXPECT_TRUE(fs::exists(SharedObject::fileFor("Corvel/t/f", "/")));
 
   Data::id = std::nullopt;

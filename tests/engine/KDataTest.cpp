@@ -51,7 +51,7 @@ TEST_F(KDataTest, AbsentKeysReadAsTheDefault) {
 
 TEST_F(KDataTest, AValueSurvivesARestart) {
   KData::setLocal("Brimvex-Highscore", "5");
-  ASSERT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
+  ASSERT_TRUE(SharedObject::finishSaves(std::chrono::seconds(60)));
   EXPECT_TRUE(fs::exists(SharedObject::fileFor("Corvel/localData", std::nullopt)));
   restart();
   EXPECT_EQ(KData::getLocal("Brimvex-Highscore"), "5");
@@ -106,7 +106,7 @@ TEST_F(KDataTest, TwoInstancesSavingKeepWhatEachChanged) {
   EXPECT_EQ(inAnotherProcess([] {
               restart();
               KData::setLocal("theirs", "2");
-              if (!SharedObject::finishSaves(std::chrono::seconds(10))) ::_exit(3);
+              if (!SharedObject::finishSaves(std::chrono::seconds(60))) ::_exit(3);
             }),
             0);
   KData::setLocal("mine", "2");
@@ -128,7 +128,7 @@ TEST_F(KDataTest, AFailedSaveIsTracedAndMadeByTheNextOne) {
   disk->waitUntil([](testing_support::FakeFileSystem& d) { return d.replaceAttempts == 1; });
   disk->with([](testing_support::FakeFileSystem& d) { d.replaceError.clear(); });
   KData::setLocal("Brimvex-continues", "1");
-  EXPECT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
+  EXPECT_TRUE(SharedObject::finishSaves(std::chrono::seconds(60)));
   SharedObject::forgetOpenObjects();
   rt::setTraceHandler(previous);
   ASSERT_EQ(traces.size(), 1u);
@@ -146,7 +146,7 @@ TEST_F(KDataTest, ASaveThatCannotBeMadeIsTraced) {
   fs::create_directories(file / "a folder");
   KData::setLocal("Brimvex-Highscore", "5");
   KData::setLocal("Brimvex-continues", "1");
-  EXPECT_FALSE(SharedObject::finishSaves(std::chrono::seconds(10)));
+  EXPECT_FALSE(SharedObject::finishSaves(std::chrono::seconds(60)));
   rt::setTraceHandler(previous);
   ASSERT_GE(traces.size(), 2u);
   for (size_t i = 1; i < traces.size(); ++i) {

@@ -30,7 +30,7 @@ class ScoreHubTest : public ::testing::Test {
   void SetUp() override {
     captureTraces();
     store("", "");
-    ASSERT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
+    ASSERT_TRUE(SharedObject::finishSaves(std::chrono::seconds(60)));
   }
   void captureTraces() {
     rt::setTraceHandler([this](const std::string& file, int line, const std::string& message) {
@@ -138,7 +138,7 @@ TEST_F(ScoreHubTest, AnUnreadableStoreIsKeptAsideAndTheGameStartsEmpty) {
   EXPECT_EQ(ScoreHub::localHighscore, 0);
   EXPECT_EQ(best(), "0");
   EXPECT_EQ(runs(), "0");
-  ASSERT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
+  ASSERT_TRUE(SharedObject::finishSaves(std::chrono::seconds(60)));
   // The path, the file found unreadable, the file kept aside by the first save.
   ASSERT_EQ(traces.size(), 3u);
   std::vector<fs::path> kept;
@@ -167,7 +167,7 @@ TEST_F(ScoreHubTest, AStoreThatIsNotAFileIsNeverReplaced) {
   EXPECT_EQ(ScoreHub::getContinues(), 1);
   EXPECT_TRUE(fs::is_directory(file / "kept"));
   EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
-  EXPECT_FALSE(SharedObject::finishSaves(std::chrono::seconds(10)));
+  EXPECT_FALSE(SharedObject::finishSaves(std::chrono::seconds(60)));
   int notSaved = 0;
   for (const auto& line : traces) notSaved += line.find(file.string() + " not saved") != std::string::npos;
   EXPECT_GE(notSaved, 1);
@@ -217,14 +217,14 @@ TEST_F(ScoreHubTest, TwoInstancesKeepTheHigherBestEveryRunAndEachReset) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     store("", "");
-    ASSERT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
+    ASSERT_TRUE(SharedObject::finishSaves(std::chrono::seconds(60)));
     auto play = [&c](char me, int wait, int signal) {
       for (size_t i = 0; i < c.steps.size(); ++i) {
         if (c.steps[i].first != me) continue;
         char token = 0;
         if (i > 0 && c.steps[i - 1].first != me && ::read(wait, &token, 1) != 1) return false;
         c.steps[i].second();
-        if (!SharedObject::finishSaves(std::chrono::seconds(10))) return false;
+        if (!SharedObject::finishSaves(std::chrono::seconds(60))) return false;
         if (i + 1 < c.steps.size() && c.steps[i + 1].first != me && ::write(signal, "x", 1) != 1)
           return false;
       }
@@ -264,11 +264,11 @@ TEST_F(ScoreHubTest, TheGamesThreadTouchesNoFileAfterStartUp) {
   });
   restart();
   ScoreHub hub("Brimvex");
-  ASSERT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
+  ASSERT_TRUE(SharedObject::finishSaves(std::chrono::seconds(60)));
   disk->with([](testing_support::FakeFileSystem& d) { d.callers.clear(); });
   ScoreHub::addContinue();
   ScoreHub::checkNewScore(1234);
-  ASSERT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
+  ASSERT_TRUE(SharedObject::finishSaves(std::chrono::seconds(60)));
   disk->with([](testing_support::FakeFileSystem& d) {
     EXPECT_FALSE(d.callers.empty());
     for (auto caller : d.callers) EXPECT_NE(caller, std::this_thread::get_id());

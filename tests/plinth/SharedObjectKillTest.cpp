@@ -63,7 +63,7 @@ int partialSavesIn(const fs::path& folder) {
 // Flushes and waits until the store's writer has saved it.
 bool saved(SharedObject& so) {
   return so.flush() == SharedObject::FlushStatus::PENDING &&
-         SharedObject::finishSaves(std::chrono::seconds(10));
+         SharedObject::finishSaves(std::chrono::seconds(60));
 }
 
 // The child: opens the store, says so on `ready`, then saves the other

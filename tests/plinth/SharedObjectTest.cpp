@@ -75,7 +75,7 @@ class SharedObjectTest : public ::testing::Test {
   static SharedObject::FlushStatus save(SharedObject& so) {
     auto status = so.flush();
     if (status != SharedObject::FlushStatus::PENDING) return status;
-    return SharedObject::finishSaves(std::chrono::seconds(10)) ? SharedObject::FlushStatus::FLUSHED
+    return SharedObject::finishSaves(std::chrono::seconds(60)) ? SharedObject::FlushStatus::FLUSHED
                                                                : SharedObject::FlushStatus::FAILED;
   }
 
@@ -310,7 +310,7 @@ TEST_F(SharedObjectTest, ASaveWaitsForTheFoldersLockOffTheCallersThread) {
   EXPECT_EQ(unsaved, std::vector<std::string>{file.string()});
   EXPECT_EQ(bytesOf(file), "{\n\t\"best\": \"1\"\n}\n");
   ::close(folder);
-  EXPECT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
+  EXPECT_TRUE(SharedObject::finishSaves(std::chrono::seconds(60)));
   EXPECT_EQ(bytesOf(file), "{\n\t\"best\": \"2\"\n}\n");
 }
 

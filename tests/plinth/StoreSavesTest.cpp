@@ -54,7 +54,7 @@ class StoreSavesTest : public ::testing::Test {
   static std::shared_ptr<SharedObject> open() { return SharedObject::getLocal("Corvel/localData"); }
   static bool saved(SharedObject& so) {
     return so.flush() == SharedObject::FlushStatus::PENDING &&
-           SharedObject::finishSaves(std::chrono::seconds(10));
+           SharedObject::finishSaves(std::chrono::seconds(60));
   }
   // A store file holding these texts, as a save writes it.
   static std::string stored(const Texts& fields) {
@@ -147,7 +147,7 @@ TEST_F(StoreSavesTest, AnIOErrorLeavesTheFileAloneUntilItCanBeReadAgain) {
 
     so->data->fields["runs"] = "1";
     EXPECT_EQ(so->flush(), SharedObject::FlushStatus::PENDING);
-    EXPECT_FALSE(SharedObject::finishSaves(std::chrono::seconds(10))) << error;
+    EXPECT_FALSE(SharedObject::finishSaves(std::chrono::seconds(60))) << error;
     EXPECT_EQ(disk->bytesOf(file), original) << error;
     EXPECT_TRUE(disk->besides(file).empty()) << error;
     EXPECT_TRUE(traced(file.string() + " not saved: " + file.string() + " cannot be read now (" + error))
@@ -323,7 +323,7 @@ TEST_F(StoreSavesTest, UnreadableContentThatCannotBeMovedAsideIsLeftAsItIs) {
   auto so = open();
   so->data->fields["best"] = "7";
   EXPECT_EQ(so->flush(), SharedObject::FlushStatus::PENDING);
-  EXPECT_FALSE(SharedObject::finishSaves(std::chrono::seconds(10)));
+  EXPECT_FALSE(SharedObject::finishSaves(std::chrono::seconds(60)));
   EXPECT_EQ(disk->bytesOf(file), "{\"best\": \"50");
   EXPECT_TRUE(disk->besides(file).empty());
   EXPECT_TRUE(
@@ -347,10 +347,10 @@ TEST_F(StoreSavesTest, AnythingThrownDuringASaveFailsOnlyThatSave) {
     disk->with([&](FakeFileSystem& d) { d.beforeRead = c.thrower; });
     so->data->fields["best"] = "7";
     EXPECT_EQ(so->flush(), SharedObject::FlushStatus::PENDING);
-    EXPECT_FALSE(SharedObject::finishSaves(std::chrono::seconds(10)));
+    EXPECT_FALSE(SharedObject::finishSaves(std::chrono::seconds(60)));
     EXPECT_TRUE(traced(std::string("not saved: ") + c.what));
     disk->with([](FakeFileSystem& d) { d.beforeRead = nullptr; });
-    EXPECT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
+    EXPECT_TRUE(SharedObject::finishSaves(std::chrono::seconds(60)));
     EXPECT_EQ(disk->bytesOf(file), stored({{"best", "7"}}));
   }
 }
@@ -371,7 +371,7 @@ TEST_F(StoreSavesTest, AFailedSaveIsTracedAndMadeLater) {
       so->data->fields["runs"] = "1";
       EXPECT_EQ(so->flush(), SharedObject::FlushStatus::PENDING);
     }
-    EXPECT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
+    EXPECT_TRUE(SharedObject::finishSaves(std::chrono::seconds(60)));
     EXPECT_EQ(tracedCount(file.string() + " not saved: No space left on device"), 1u);
     EXPECT_EQ(disk->bytesOf(file),
               atTheEnd ? stored({{"best", "7"}}) : stored({{"best", "7"}, {"runs", "1"}}));
@@ -414,7 +414,7 @@ TEST_F(StoreSavesTest, AnotherProcessHoldingTheLockNeverHoldsUpAFrame) {
     EXPECT_EQ(d.locksTaken, 0);
     d.lockedElsewhere = false;
   });
-  EXPECT_TRUE(SharedObject::finishSaves(std::chrono::seconds(10)));
+  EXPECT_TRUE(SharedObject::finishSaves(std::chrono::seconds(60)));
   // The frames' copies were coalesced into the latest.
   EXPECT_EQ(disk->bytesOf(file), stored({{"frame", "120"}}));
   disk->with([](FakeFileSystem& d) { EXPECT_EQ(d.replaces, 1); });

@@ -1,9 +1,11 @@
 #include "plinth/net/StoreText.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace plinth::net::storetext {
 
@@ -78,10 +80,29 @@ class Reader : public nlohmann::json_sax<Json> {
   std::vector<Open> open_;
 };
 
+// Printable ASCII but for '"' and '\\': a text JSON writes as it is.
+bool plain(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return c >= ' ' && c <= '~' && c != '"' && c != '\\'; });
+}
+
+void appendQuoted(std::string& text, const std::string& name) {
+  if (!plain(name)) {
+    text += Json(name).dump();
+    return;
+  }
+  text += '"';
+  text += name;
+  text += '"';
+}
+
 // The value of the JSON text s[from, to), with at most `levels` objects and
 // arrays open at once.
 std::optional<rt::Value> parseValue(const std::string& s, size_t from, size_t to, int levels,
                                     std::string& why) {
+  // Most of a store: plain texts, read without a parser.
+  if (to - from >= 2 && s[from] == '"' && s[to - 1] == '"' && plain({s.data() + from + 1, to - from - 2}))
+    return s.substr(from + 1, to - from - 2);
   Reader reader(static_cast<size_t>(levels));
   auto begin = s.begin() + static_cast<std::ptrdiff_t>(from);
   if (Json::sax_parse(begin, s.begin() + static_cast<std::ptrdiff_t>(to), &reader) && reader.root)
@@ -134,7 +155,7 @@ bool append(std::string& text, const rt::Value& value, int depth, std::string& w
     text += Json(value.toReal()).dump();
   } else if (value.isString()) {
     try {
-      text += quoted(value.str());
+      appendQuoted(text, value.str());
     } catch (const Json::exception&) {
       why = "a text is not valid UTF-8";
       return false;
@@ -155,7 +176,7 @@ bool append(std::string& text, const rt::Value& value, int depth, std::string& w
       first = false;
       indent(text, depth);
       try {
-        text += quoted(name);
+        appendQuoted(text, name);
       } catch (const Json::exception&) {
         why = "a name is not valid UTF-8";
         return false;
@@ -234,14 +255,18 @@ bool fieldText(const rt::Value& value, std::string& text, std::string& why) {
   return append(text, value, 2, why);
 }
 
-std::string quoted(const std::string& name) { return Json(name).dump(); }
+std::string quoted(const std::string& name) {
+  std::string text;
+  appendQuoted(text, name);
+  return text;
+}
 
 std::string fileText(const Fields& fields) {
   if (fields.empty()) return "{}\n";
   std::string text = "{\n";
   for (size_t i = 0; i < fields.size(); ++i) {
     text += '\t';
-    text += quoted(fields[i].first);
+    appendQuoted(text, fields[i].first);
     text += ": ";
     text += fields[i].second;
     text += i + 1 < fields.size() ? ",\n" : "\n";
