@@ -97,27 +97,6 @@ class FakeFileSystem : public plinth::platform::FileSystem {
     if (afterRead) afterRead(*this);
     return contents;
   }
-  Contents contentsOf(const std::filesystem::path& file, size_t limit) {
-    Contents contents;
-    if (!readError.empty()) {
-      contents.kind = Contents::Kind::IO_ERROR;
-      contents.why = readError;
-      return contents;
-    }
-    auto it = files.find(file);
-    if (it == files.end()) return contents;
-    if (!it->second.regular) {
-      contents.kind = Contents::Kind::NOT_A_FILE;
-      contents.why = "not a regular file";
-    } else if (it->second.bytes.size() > limit) {
-      contents.kind = Contents::Kind::TOO_LARGE;
-    } else {
-      contents.kind = Contents::Kind::READ;
-      contents.bytes = it->second.bytes;
-      contents.mode = it->second.mode;
-    }
-    return contents;
-  }
   std::filesystem::path resolve(const std::filesystem::path& file) override {
     std::lock_guard lock(mutex);
     called();
@@ -169,6 +148,27 @@ class FakeFileSystem : public plinth::platform::FileSystem {
   }
 
  private:
+  Contents contentsOf(const std::filesystem::path& file, size_t limit) {
+    Contents contents;
+    if (!readError.empty()) {
+      contents.kind = Contents::Kind::IO_ERROR;
+      contents.why = readError;
+      return contents;
+    }
+    auto it = files.find(file);
+    if (it == files.end()) return contents;
+    if (!it->second.regular) {
+      contents.kind = Contents::Kind::NOT_A_FILE;
+      contents.why = "not a regular file";
+    } else if (it->second.bytes.size() > limit) {
+      contents.kind = Contents::Kind::TOO_LARGE;
+    } else {
+      contents.kind = Contents::Kind::READ;
+      contents.bytes = it->second.bytes;
+      contents.mode = it->second.mode;
+    }
+    return contents;
+  }
   // Every call: who made it, and a word to those waiting for a change.
   void called() {
     callers.push_back(std::this_thread::get_id());

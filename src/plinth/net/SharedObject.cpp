@@ -46,7 +46,6 @@ struct Copy {
 // What an object and its saves share; the fields below `file` only behind
 // the writer's lock.
 struct SharedObject::State {
-  std::string name;
   fs::path file;
   std::shared_ptr<const Copy> latest;                            // handed over, not saved yet
   std::shared_ptr<const Copy> known = std::make_shared<Copy>();  // as last read or saved
@@ -422,7 +421,6 @@ const rt::ClassInfo& SharedObject::staticClassInfo() {
 
 SharedObject::SharedObject(std::string name, std::filesystem::path file)
     : name_(std::move(name)), file_(std::move(file)), state_(std::make_shared<State>()) {
-  state_->name = name_;
   state_->file = file_;
 }
 
