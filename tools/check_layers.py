@@ -44,14 +44,16 @@ SHELL_ENTRY = ("src/shell/main.cpp", "src/shell/ApplicationMain.cpp")
 # Outside src/: the test programs' own entries, the tests that drive a backend
 # with platform events or read its renderer back (the game's replay harness
 # among them), the tests that work on real files and processes (the store's:
-# files made unreadable, processes killed mid-save, a second instance) and the
-# fake file system, and the benchmarks (which measure the engine against code
+# files made unreadable, processes killed mid-save, a second instance), the
+# fake file system, the window manager the X server tests play, and the
+# benchmarks (which measure the engine against code
 # written on the platform directly).
 PLATFORM_USERS = (
     "tests/support/hook/",
     "tests/support/Replay.hpp",
     "tests/support/NoFilePrivileges.hpp",
     "tests/support/FakeFileSystem.hpp",
+    "tests/support/StandInWindowManager.hpp",
     "tests/plinth/LibTest.cpp",
     "tests/plinth/SdlAudioDeviceTest.cpp",
     "tests/plinth/SdlDesktopTest.cpp",
