@@ -332,16 +332,24 @@ struct BareServerFullScreenTest : LibTest, ::testing::WithParamInterface<Rendere
   }
 
   // The X window's size and its four corner pixels as the X server has them
-  // ("1280x800 336699 336699 336699 ff0000").
+  // ("1280x800 336699 336699 336699 ff0000"); "no image" where the server
+  // refuses to read one back (a corner off the screen).
   static std::string shown() {
     SDL_SysWMinfo info = x11();
     Display* x = info.info.x11.display;
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    std::string text = corners(x, info.info.x11.window);
+    XSetErrorHandler(previous);
+    return text;
+  }
+
+  static std::string corners(Display* x, Window window) {
     XWindowAttributes a;
-    if (!XGetWindowAttributes(x, info.info.x11.window, &a)) return "no window";
+    if (!XGetWindowAttributes(x, window, &a)) return "no window";
     std::string text = std::to_string(a.width) + "x" + std::to_string(a.height);
     for (auto [left, top] :
          {std::pair{1, 1}, {a.width - 2, 1}, {1, a.height - 2}, {a.width - 2, a.height - 2}}) {
-      XImage* image = XGetImage(x, info.info.x11.window, left, top, 1, 1, AllPlanes, ZPixmap);
+      XImage* image = XGetImage(x, window, left, top, 1, 1, AllPlanes, ZPixmap);
       if (!image) return "no image";
       char hex[8];
       std::snprintf(hex, sizeof hex, "%06lx", XGetPixel(image, 0, 0) & 0xFFFFFF);
@@ -367,10 +375,10 @@ struct BareServerFullScreenTest : LibTest, ::testing::WithParamInterface<Rendere
                                               : std::optional<std::string>(GetParam().driver));
   }
 
-  // Runs the game-like window (1200 x 700, resizable, white) until Lib::exit
-  // (or `frameLimit` frames), calling `onFrame(n)` on frame n; returns the
-  // renderer's name.
-  static std::string run(std::function<void(int)> onFrame, int frameLimit = 200) {
+  // Runs the game-like window (1200 x 700, resizable, white, with `flags`
+  // besides) until Lib::exit (or `frameLimit` frames), calling `onFrame(n)` on
+  // frame n; returns the renderer's name.
+  static std::string run(std::function<void(int)> onFrame, int frameLimit = 200, int flags = 0) {
 #if defined(__SANITIZE_ADDRESS__)
     // The X client library keeps a little memory for good once it has talked
     // to a server.
@@ -386,34 +394,42 @@ struct BareServerFullScreenTest : LibTest, ::testing::WithParamInterface<Rendere
           drawFromTheLayout();
           onFrames(onFrame);
         },
-        1200, 700, 60, 0xFFFFFF, Lib::RESIZABLE);
+        1200, 700, 60, 0xFFFFFF, Lib::RESIZABLE | flags);
     return name;
   }
 };
 
 // Without a window manager nobody grants the full-screen request: the kit
-// gives the window the screen itself, and its place back. Every picture shown,
-// read back at each frame from the switch on, is one laid out for the size
-// it is shown at: the old one until the window changes, then the new one.
+// gives the window the screen itself, and its place back (also from a full
+// screen the window was opened in). Every picture shown, read back at each
+// frame from the switch on, is one laid out for the size it is shown at: the
+// old one until the window changes, then the new one.
 TEST_P(BareServerFullScreenTest, WithoutAWindowManagerEveryPictureShownIsLaidOutForItsSize) {
-  std::vector<std::string> wrong;
-  std::string full, back;
-  std::string name = run([&](int n) {
-    if (n >= 3) {
-      std::string now = shown();
-      if (now != right("1200x700") && now != right("1280x800"))
-        wrong.push_back("frame " + std::to_string(n) + ": " + now);
-      if (n == 8) full = now;
-      if (n == 14) back = now;
-    }
-    if (n == 2) Lib::stage()->setDisplayState(StageDisplayState::FULL_SCREEN);
-    if (n == 8) Lib::stage()->setDisplayState(StageDisplayState::NORMAL);
-    if (n == 14) Lib::exit();
-  });
-  if (name.empty()) GTEST_SKIP() << "no renderer";
-  EXPECT_EQ(wrong, std::vector<std::string>{}) << "renderer " << name;
-  EXPECT_EQ(full, right("1280x800")) << "renderer " << name;
-  EXPECT_EQ(back, right("1200x700")) << "renderer " << name;
+  for (bool openedFull : {false, true}) {
+    SCOPED_TRACE(openedFull ? "opened full screen" : "opened in a window");
+    const char* first = openedFull ? "1280x800" : "1200x700";
+    const char* other = openedFull ? "1200x700" : "1280x800";
+    std::vector<std::string> wrong, seen;
+    std::string name = run(
+        [&](int n) {
+          if (n >= 2) {
+            std::string now = shown();
+            if (now != right(first) && now != right(other))
+              wrong.push_back("frame " + std::to_string(n) + ": " + now);
+            if (n == 2 || n == 8 || n == 14) seen.push_back(now);
+          }
+          auto* stage = Lib::stage();
+          if (n == 2 || n == 8)
+            stage->setDisplayState((n == 2) != openedFull ? StageDisplayState::FULL_SCREEN
+                                                          : StageDisplayState::NORMAL);
+          if (n == 14) Lib::exit();
+        },
+        200, openedFull ? Lib::FULLSCREEN : 0);
+    if (name.empty()) GTEST_SKIP() << "no renderer";
+    EXPECT_EQ(wrong, std::vector<std::string>{}) << "renderer " << name;
+    EXPECT_EQ(seen, (std::vector<std::string>{right(first), right(other), right(first)}))
+        << "renderer " << name;
+  }
 }
 
 // A window manager played by the test grants full screen, and the way back,

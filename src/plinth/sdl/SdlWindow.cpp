@@ -36,7 +36,6 @@ Uint32 windowFlags(int flags) {
   Uint32 sdl = SDL_WINDOW_SHOWN;
   if (flags & Lib::RESIZABLE) sdl |= SDL_WINDOW_RESIZABLE;
   if (flags & Lib::BORDERLESS) sdl |= SDL_WINDOW_BORDERLESS;
-  if (flags & Lib::FULLSCREEN) sdl |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   return sdl;
 }
 
@@ -88,8 +87,14 @@ SdlWindow::SdlWindow(const Lib::WindowRequest& request) {
     SDL_Quit();
     rt::fail(unseen);
   }
-  window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             request.width, request.height, windowFlags(request.flags));
+  // Full screen is the kit's own switch where it has one (see
+  // applyDisplayState): a window asked for full screen opens as a window with
+  // the screen's place and size, and asks for the switch once open.
+  const bool full = request.flags & Lib::FULLSCREEN;
+  windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width, request.height};
+  SDL_Rect at = windowed_;
+  if (full) SDL_GetDisplayBounds(0, &at);
+  window_ = SDL_CreateWindow(request.title.c_str(), at.x, at.y, at.w, at.h, windowFlags(request.flags));
   if (!window_) {
     std::string message = std::string("cannot open the window: ") + SDL_GetError();
     SDL_Quit();
@@ -103,8 +108,13 @@ SdlWindow::SdlWindow(const Lib::WindowRequest& request) {
     rt::fail(message);
   }
   stageRenderer_ = std::make_unique<StageRenderer>(renderer_);
-  windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width, request.height};
-  full_ = (request.flags & Lib::FULLSCREEN) != 0;
+  if (full) {
+    const SDL_Rect windowed = windowed_;
+    applyDisplayState(display::StageDisplayState::FULL_SCREEN);
+    // Where the kit gives the window the screen itself, it has it already.
+    placing_.reset();
+    windowed_ = windowed;
+  }
   SdlInput::open();
   currentWindow() = this;
 }
@@ -146,25 +156,19 @@ void SdlWindow::applyDisplayState(display::StageDisplayState state) {
   const bool full = state != display::StageDisplayState::NORMAL;
   if (full == full_) return;
   full_ = full;
-  // On X11 the switch is the kit's own, unless SDL made the window full
-  // screen (it was opened so): SDL's switch waits up to 100 ms for a window
-  // manager's answer, and takes the new size as the window's before it is
-  // given, so that a late answer brings no size event. Here the window's size
-  // is only ever the one the X server gives, and follows it whenever it comes.
+  // On X11 the switch is the kit's own: SDL's waits up to 100 ms for a window
+  // manager's answer and takes the new size as the window's before it is
+  // given, so that a late answer brings no size event; here the window's size
+  // is only ever the one the X server gives, whenever it gives it. Without a
+  // window manager nobody carries out the request: the kit gives the window
+  // the screen, and then its place back, once a frame is laid out for it.
   std::optional<bool> managed = windowManagerRuns(window_);
-  if (!managed || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) {
-    SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    return;
-  }
-  if (*managed) {
-    askFullScreen(window_, full);
-    return;
-  }
-  // Without a window manager nobody carries out the request: the kit gives
-  // the window the screen, and then its place back, once a frame is laid out
-  // for it.
   SDL_Rect screen;
-  if (!full) {
+  if (!managed) {
+    SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  } else if (*managed) {
+    askFullScreen(window_, full);
+  } else if (!full) {
     placing_ = windowed_;
   } else if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) == 0) {
     SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
