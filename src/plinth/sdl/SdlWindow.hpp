@@ -43,11 +43,6 @@ class SdlWindow : public platform::Window {
   // Turns one SDL event into stage state and events, as the loop does but
   // without the hold.
   void handleEvent(const SDL_Event& event);
-  // Before a frame: brings the stage to the size the frame will be drawn at
-  // (the size SDL draws to, or the one the kit is about to give the window),
-  // so that the resize event, and the re-layout it brings, come before the
-  // frame's update.
-  void prepareFrame(display::Stage& stage);
   // Draws the stage and shows it, when it was laid out for the size drawn
   // to; otherwise (the window changed size during the frame) the old picture
   // stays until the next frame, laid out for the new size. A place the kit
@@ -56,6 +51,11 @@ class SdlWindow : public platform::Window {
 
  private:
   void applyDisplayState(display::StageDisplayState state);
+  // Before a frame: brings the stage to the size the frame will be drawn at
+  // (the size SDL draws to, or the one the kit is about to give the window),
+  // so that the resize event, and the re-layout it brings, come before the
+  // frame's update.
+  void prepareFrame(display::Stage& stage);
   SDL_Point drawnSize() const;
 
   SDL_Window* window_ = nullptr;
