@@ -45,13 +45,15 @@ SHELL_ENTRY = ("src/shell/main.cpp", "src/shell/ApplicationMain.cpp")
 # with platform events or read its renderer back (the game's replay harness
 # among them), the tests that work on real files and processes (the store's:
 # files made unreadable, processes killed mid-save, a second instance, the
-# file backend's system calls) and the fake file system, and the benchmarks (which measure the engine against code
+# file backend's system calls), the fake file system, the window manager the
+# X server tests play, and the benchmarks (which measure the engine against code
 # written on the platform directly).
 PLATFORM_USERS = (
     "tests/support/hook/",
     "tests/support/Replay.hpp",
     "tests/support/NoFilePrivileges.hpp",
     "tests/support/FakeFileSystem.hpp",
+    "tests/support/StandInWindowManager.hpp",
     "tests/plinth/LibTest.cpp",
     "tests/plinth/PosixFileSystemTest.cpp",
     "tests/plinth/SdlAudioDeviceTest.cpp",

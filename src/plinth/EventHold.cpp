@@ -1,6 +1,7 @@
 #include "plinth/EventHold.hpp"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace plinth {
 
@@ -19,14 +20,24 @@ bool EventHold::admit(WindowEvent& event) {
   bool press = event.kind == Kind::Press;
   if (waiting > 0) {
     // Later edges of an input queue behind its held ones, so that its order
-    // stays as it came. Past the bound, a press and release that follow each
-    // other are a tap that only lengthens the queue: both go, and the input
-    // ends in the state the newest event gives.
+    // stays as it came. Past the bound, the input's last three held edges and
+    // this one, two taps when they alternate, go together: the count of taps
+    // keeps its parity (a key that toggles ends where every tap would have
+    // left it) and the input ends in the state the newest event gives.
     if (waiting >= kMaxHeldPerInput) {
-      auto last = std::find_if(held_.rbegin(), held_.rend(),
-                               [&](const WindowEvent& e) { return e.input == event.input; });
-      if (last->kind == (press ? Kind::Release : Kind::Press)) {
-        held_.erase(std::next(last).base());
+      size_t last[3];
+      size_t found = 0;
+      for (size_t i = held_.size(); i > 0 && found < 3; --i)
+        if (held_[i - 1].input == event.input) last[found++] = i - 1;
+      Kind expected = press ? Kind::Release : Kind::Press;
+      bool alternate = found == 3;
+      for (size_t k = 0; k < found; ++k) {
+        alternate = alternate && held_[last[k]].kind == expected;
+        expected = expected == Kind::Press ? Kind::Release : Kind::Press;
+      }
+      if (alternate) {
+        // From the back, so that the positions still to erase stay where they were.
+        for (size_t k = 0; k < found; ++k) held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(last[k]));
         return false;
       }
     }

@@ -43,11 +43,11 @@ struct WindowEvent {
 class EventHold {
  public:
   // Held presses and releases of one input beyond which further taps of it
-  // are dropped: two taps, still each seen for a frame.
+  // are dropped, two at a time: two taps, still each seen for a frame.
   static constexpr size_t kMaxHeldPerInput = 4;
 
   // True when the event is to be delivered now; false when it is held (or
-  // dropped: a repeat of an input whose press waits, a tap beyond the bound).
+  // dropped: a repeat of an input whose press waits, two taps beyond the bound).
   bool admit(WindowEvent& event);
   // A frame has run: presses and releases from now on are no longer early.
   void frameStarted();

@@ -32,7 +32,8 @@ class FrameLoop {
   };
 
   // Runs one turn. `frameDue` is asked once the events, completions and
-  // timers are done: true when the frame is to run now.
+  // timers are done: true when the frame is to run now (a window first
+  // brings the stage to the size the frame will be drawn at).
   Turn turn(EventSource& events, const std::function<bool(display::Stage&)>& frameDue);
   const EventHold& hold() const { return hold_; }
 

@@ -154,6 +154,37 @@ TEST_F(FrameLoopTest, RepeatedTapsOfOneKeyAreCoalescedBeyondTwo) {
   EXPECT_EQ(edges.back(), "R a");
 }
 
+// Twenty taps of a key that toggles, sent back to back while frames stall:
+// however they fall into frames, the hold lets through an even count of them
+// (dropping taps two at a time), so the toggle ends where twenty taps leave
+// it, and the key ends up.
+TEST_F(FrameLoopTest, ABurstOfTapsOverStalledFramesKeepsTheToggleRight) {
+  // Taps that arrive before each frame, by turn.
+  std::vector<std::map<int, int>> bursts = {{{1, 20}}, {{1, 5}, {2, 5}, {3, 5}, {4, 5}}, {{1, 3}, {4, 17}}};
+  for (int first = 1; first < 20; ++first) bursts.push_back({{1, first}, {2, 20 - first}});
+  for (const auto& burst : bursts) {
+    std::string what;
+    for (auto [turn, taps] : burst)
+      what += std::to_string(taps) + " taps before frame " + std::to_string(turn) + "; ";
+    SCOPED_TRACE(what);
+    loop = FrameLoop();
+    log.clear();
+    events.script.clear();
+    for (auto [turn, taps] : burst)
+      for (int i = 0; i < taps; ++i) events.script[turn].insert(events.script[turn].end(), {"P f", "R f"});
+    run(60);
+    bool toggled = false;
+    std::string lastEdge;
+    for (const auto& l : log) {
+      if (l == "P f") toggled = !toggled;
+      if (l != "|") lastEdge = l;
+    }
+    EXPECT_FALSE(toggled);
+    EXPECT_EQ(lastEdge, "R f");
+    EXPECT_EQ(loop.hold().held(), 0u);
+  }
+}
+
 // The turn's order: events, then timers, then the frame; a frame that is not
 // due still lets events and timers through, and held events wait for a frame.
 TEST_F(FrameLoopTest, ATurnDeliversEventsAndTicksTimersBeforeItsFrame) {

@@ -32,6 +32,8 @@
 // kept out of unity units for them.
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
+
+#include "support/StandInWindowManager.hpp"
 #endif
 
 using plinth::Lib;
@@ -182,13 +184,14 @@ TEST_F(LibTest, WindowEventsBecomeStageEvents) {
         });
       },
       1200, 700);
-  EXPECT_EQ(heard, (std::vector<std::string>{"resize 1000x650", "deactivate", "activate"}));
+  // The new size is taken before the next frame, after the turn's events.
+  EXPECT_EQ(heard, (std::vector<std::string>{"deactivate", "activate", "resize 1000x650"}));
   EXPECT_EQ(Lib::stage()->mouseStageX, 17);
   EXPECT_EQ(Lib::stage()->mouseStageY, 23);
 }
 
-// The stage takes the size the renderer draws to after every window event,
-// whatever size the event claims: a full-screen switch that the window system
+// The stage takes the size the renderer draws to before each frame, whatever
+// size window events claim: a full-screen switch that the window system
 // ignores leaves the window, and so the stage, as it was.
 TEST_F(LibTest, TheStageKeepsTheDrawnSizeWhateverWindowEventsClaim) {
   std::vector<std::string> heard;
@@ -235,8 +238,9 @@ class BareXServer {
       std::string fd = std::to_string(fds[1]);
       // -noreset: a server that resets when its last client leaves refuses
       // the next one for a moment.
+      // -br: what no window draws is black, never the white the tests' stages clear to.
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-             "-noreset", static_cast<char*>(nullptr));
+             "-noreset", "-br", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -297,17 +301,27 @@ std::vector<RendererCase> renderersToTry() {
 struct BareServerFullScreenTest : LibTest, ::testing::WithParamInterface<RendererCase> {
   static constexpr uint32_t kFill = 0x336699;  // the stage's picture; the clear colour is white
 
-  // A picture that fills the stage, redrawn at each resize.
-  static void fillTheStage() {
+  // A picture laid out as the game lays itself out: the layout (here, the
+  // size to fill) is made on the stage's resize event and the picture drawn
+  // from it in each frame's update: the stage filled, with an 8-pixel red
+  // mark at its bottom-right corner. A frame drawn at a size it was not laid
+  // out for shows white (the clear colour) or misses the mark.
+  static void drawFromTheLayout() {
     auto sprite = std::make_shared<plinth::display::Sprite>();
-    Lib::stage()->addChild(sprite);
-    auto draw = [sprite] {
+    auto* stage = Lib::stage();
+    stage->addChild(sprite);
+    auto layout = std::make_shared<std::pair<int, int>>(stage->stageWidth(), stage->stageHeight());
+    stage->addEventListener(Event::RESIZE, [layout, stage](Event&) {
+      *layout = {stage->stageWidth(), stage->stageHeight()};
+    });
+    stage->addEventListener(Event::ENTER_FRAME, [layout, sprite](Event&) {
+      auto [w, h] = *layout;
       sprite->graphics->clear();
       sprite->graphics->beginFill(kFill);
-      sprite->graphics->drawRect(0, 0, Lib::stage()->stageWidth(), Lib::stage()->stageHeight());
-    };
-    draw();
-    Lib::stage()->addEventListener(Event::RESIZE, [draw](Event&) { draw(); });
+      sprite->graphics->drawRect(0, 0, w, h);
+      sprite->graphics->beginFill(0xFF0000);
+      sprite->graphics->drawRect(w - 8, h - 8, 8, 8);
+    });
   }
 
   static SDL_SysWMinfo x11() {
@@ -318,26 +332,35 @@ struct BareServerFullScreenTest : LibTest, ::testing::WithParamInterface<Rendere
   }
 
   // The X window's size and its four corner pixels as the X server has them
-  // ("1280x800 336699 336699 336699 336699"): the picture fills the window
-  // when every corner is the stage's.
+  // ("1280x800 336699 336699 336699 ff0000"); "no image" where the server
+  // refuses to read one back (a corner off the screen).
   static std::string shown() {
     SDL_SysWMinfo info = x11();
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) return "no window";
-    XImage* image =
-        XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-    if (!image) return "no image";
-    std::string text = std::to_string(a.width) + "x" + std::to_string(a.height);
-    for (auto [x, y] : {std::pair{1, 1}, {a.width - 2, 1}, {1, a.height - 2}, {a.width - 2, a.height - 2}}) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "%06lx", XGetPixel(image, x, y) & 0xFFFFFF);
-      text += std::string(" ") + hex;
-    }
-    XDestroyImage(image);
+    Display* x = info.info.x11.display;
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    std::string text = corners(x, info.info.x11.window);
+    XSetErrorHandler(previous);
     return text;
   }
 
-  static std::string filled(const char* size) { return std::string(size) + " 336699 336699 336699 336699"; }
+  static std::string corners(Display* x, Window window) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(x, window, &a)) return "no window";
+    std::string text = std::to_string(a.width) + "x" + std::to_string(a.height);
+    for (auto [left, top] :
+         {std::pair{1, 1}, {a.width - 2, 1}, {1, a.height - 2}, {a.width - 2, a.height - 2}}) {
+      XImage* image = XGetImage(x, window, left, top, 1, 1, AllPlanes, ZPixmap);
+      if (!image) return "no image";
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%06lx", XGetPixel(image, 0, 0) & 0xFFFFFF);
+      text += std::string(" ") + hex;
+      XDestroyImage(image);
+    }
+    return text;
+  }
+
+  // The picture of drawFromTheLayout filling a window of that size.
+  static std::string right(const char* size) { return std::string(size) + " 336699 336699 336699 ff0000"; }
 
   std::optional<BareXServer> server;
   std::optional<ScopedEnv> display, video, renderer;
@@ -352,136 +375,137 @@ struct BareServerFullScreenTest : LibTest, ::testing::WithParamInterface<Rendere
                                               : std::optional<std::string>(GetParam().driver));
   }
 
-  // Runs the game-like window (1200 x 700, resizable, white) until Lib::exit,
-  // calling `onFrame(n)` on frame n; returns the renderer's name.
-  static std::string run(std::function<void(int)> onFrame) {
+  // Runs the game-like window (1200 x 700, resizable, white, with `flags`
+  // besides) until Lib::exit (or `frameLimit` frames), calling `onFrame(n)` on
+  // frame n; returns the renderer's name.
+  static std::string run(std::function<void(int)> onFrame, int frameLimit = 200, int flags = 0) {
 #if defined(__SANITIZE_ADDRESS__)
     // The X client library keeps a little memory for good once it has talked
     // to a server.
     __lsan::ScopedDisabler xlibKeepsSomeMemory;
 #endif
     std::string name;
-    Lib::setFrameLimit(200);
+    Lib::setFrameLimit(frameLimit);
     Lib::create(
         [&] {
           SDL_RendererInfo info{};
           SDL_GetRendererInfo(SdlWindow::current()->renderer(), &info);
           name = info.name ? info.name : "";
-          fillTheStage();
+          drawFromTheLayout();
           onFrames(onFrame);
         },
-        1200, 700, 60, 0xFFFFFF, Lib::RESIZABLE);
+        1200, 700, 60, 0xFFFFFF, Lib::RESIZABLE | flags);
     return name;
   }
 };
 
-// Without a window manager nobody grants SDL's full-screen request: the kit
-// gives the window the screen itself, and its place back, so that the size
-// SDL draws to is the one shown.
-TEST_P(BareServerFullScreenTest, FullScreenWithoutAWindowManagerFillsTheScreenAndTogglesBack) {
-  std::vector<std::string> seen;
-  std::string name = run([&](int n) {
-    if (n == 2) Lib::stage()->setDisplayState(StageDisplayState::FULL_SCREEN);
-    if (n == 8) {
-      seen.push_back(shown());
-      Lib::stage()->setDisplayState(StageDisplayState::NORMAL);
-    }
-    if (n == 14) {
-      seen.push_back(shown());
-      Lib::exit();
-    }
-  });
-  if (name.empty()) GTEST_SKIP() << "no renderer";
-  EXPECT_EQ(seen, (std::vector<std::string>{filled("1280x800"), filled("1200x700")})) << "renderer " << name;
-}
-
-// With a window manager the switch is granted by it: at once (SDL waits a
-// little for it) or a while later. The first picture shown at the new size is
-// drawn at it, and until then the old picture stays. The test plays the
-// manager: it announces one, grants the switch on frame `grant` (on frame 2,
-// before SDL asks) and the return five frames later.
-TEST_P(BareServerFullScreenTest,
-       AFullScreenSwitchAWindowManagerGrantsIsDrawnAtTheNewSizeFromItsFirstPicture) {
-  for (int grant : {2, 6}) {
-    SCOPED_TRACE("granted on frame " + std::to_string(grant));
-    std::vector<std::string> seen;
-    std::string name = run([&](int n) {
-      SDL_SysWMinfo info = x11();
-      Display* x = info.info.x11.display;
-      auto place = [&](int left, int top, int width, int height) {
-        XMoveResizeWindow(x, info.info.x11.window, left, top, width, height);
-        XSync(x, False);
-      };
-      if (n == 1) {
-        Window root = DefaultRootWindow(x);
-        XChangeProperty(x, root, XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
-                        PropModeReplace, reinterpret_cast<unsigned char*>(&root), 1);
-      }
-      if (n == grant && grant > 2) seen.push_back(shown());
-      if (n == grant) place(0, 0, 1280, 800);
-      if (n == 2) Lib::stage()->setDisplayState(StageDisplayState::FULL_SCREEN);
-      if (n == grant + 1) {
-        seen.push_back(shown());
-        Lib::stage()->setDisplayState(StageDisplayState::NORMAL);
-      }
-      if (n == grant + 5) place(40, 50, 1200, 700);
-      if (n == grant + 9) {
-        seen.push_back(shown());
-        Lib::exit();
-      }
-    });
+// Without a window manager nobody grants the full-screen request: the kit
+// gives the window the screen itself, and its place back (also from a full
+// screen the window was opened in). Every picture shown, read back at each
+// frame from the switch on, is one laid out for the size it is shown at: the
+// old one until the window changes, then the new one.
+TEST_P(BareServerFullScreenTest, WithoutAWindowManagerEveryPictureShownIsLaidOutForItsSize) {
+  for (bool openedFull : {false, true}) {
+    SCOPED_TRACE(openedFull ? "opened full screen" : "opened in a window");
+    const char* first = openedFull ? "1280x800" : "1200x700";
+    const char* other = openedFull ? "1200x700" : "1280x800";
+    std::vector<std::string> wrong, seen;
+    std::string name = run(
+        [&](int n) {
+          if (n >= 2) {
+            std::string now = shown();
+            if (now != right(first) && now != right(other))
+              wrong.push_back("frame " + std::to_string(n) + ": " + now);
+            if (n == 2 || n == 8 || n == 14) seen.push_back(now);
+          }
+          auto* stage = Lib::stage();
+          if (n == 2 || n == 8)
+            stage->setDisplayState((n == 2) != openedFull ? StageDisplayState::FULL_SCREEN
+                                                          : StageDisplayState::NORMAL);
+          if (n == 14) Lib::exit();
+        },
+        200, openedFull ? Lib::FULLSCREEN : 0);
     if (name.empty()) GTEST_SKIP() << "no renderer";
-    std::vector<std::string> expected = {filled("1280x800"), filled("1200x700")};
-    if (grant > 2) expected.insert(expected.begin(), filled("1200x700"));
-    EXPECT_EQ(seen, expected) << "renderer " << name;
+    EXPECT_EQ(wrong, std::vector<std::string>{}) << "renderer " << name;
+    EXPECT_EQ(seen, (std::vector<std::string>{right(first), right(other), right(first)}))
+        << "renderer " << name;
   }
 }
 
-// A window manager that never grants the switch holds the old picture only
-// for a while (30 presents): then the game is shown again, as well as it fits.
-TEST_F(LibTest, ASwitchNeverShownHoldsTheOldPictureOnlyForAWhile) {
-  BareXServer server;
-  if (server.display().empty()) GTEST_SKIP() << "no Xvfb on this machine";
-  ScopedEnv display("DISPLAY", server.display());
-  ScopedEnv video("SDL_VIDEODRIVER", "x11");
-  ScopedEnv renderer("SDL_RENDER_DRIVER", "software");
-  std::vector<std::string> corners;
-  BareServerFullScreenTest::run([&](int n) {
-    SDL_SysWMinfo info = BareServerFullScreenTest::x11();
-    Display* x = info.info.x11.display;
-    if (n == 1) {
-      Window root = DefaultRootWindow(x);
-      XChangeProperty(x, root, XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
-                      PropModeReplace, reinterpret_cast<unsigned char*>(&root), 1);
-    }
-    if (n == 2) {
-      Lib::stage()->setDisplayState(StageDisplayState::FULL_SCREEN);
-      auto dot = std::make_shared<plinth::display::Sprite>();
-      dot->graphics->beginFill(0xFF0000);
-      dot->graphics->drawRect(0, 0, 10, 10);
-      Lib::stage()->addChild(dot);
-    }
-    if (n == 20 || n == 40) corners.push_back(BareServerFullScreenTest::shown().substr(0, 15));
-    if (n == 40) Lib::stage()->setDisplayState(StageDisplayState::NORMAL);
-    if (n == 41) Lib::exit();
-  });
-  EXPECT_EQ(corners, (std::vector<std::string>{"1200x700 336699", "1200x700 ff0000"}));
+// A window manager played by the test grants full screen, and the way back,
+// only a while after it is asked: at the next frame, 45 frames later (a loaded
+// desktop, a compositor's animation), or 3 s later (on the software renderer
+// only: the wait is the same on every renderer). Meanwhile the game goes on
+// being drawn in its window as it is; the stage follows the grant whenever it
+// comes; and no picture is ever shown at a size it was not laid out for (no
+// white shows, read back at every frame).
+TEST_P(BareServerFullScreenTest, AGrantThatComesLateIsFollowed) {
+  struct Case {
+    const char* what;
+    int frames;
+    int64_t ms;
+  };
+  std::vector<Case> cases = {{"the next frame", 1, 0}, {"45 frames", 45, 0}};
+  if (GetParam().driver == "software") cases.push_back({"3 s", 0, 3000});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("granted after ") + c.what);
+    std::optional<testing_support::StandInWindowManager> manager;
+    std::vector<std::string> seen, white;
+    int asked = 0, granted = 0, switches = 0;
+    Uint64 askedAt = 0;
+    std::string name = run(
+        [&](int n) {
+          auto* stage = Lib::stage();
+          std::string now = n > 1 ? shown() : "";
+          if (now.find("ffffff") != std::string::npos)
+            white.push_back("frame " + std::to_string(n) + ": " + now);
+          if (n == 1) manager.emplace(server->display().c_str());
+          if (n == 2) stage->setDisplayState(StageDisplayState::FULL_SCREEN);
+          if (granted && n == granted + 3) {
+            seen.push_back(now + " stage " + std::to_string(stage->stageWidth()) + "x" +
+                           std::to_string(stage->stageHeight()));
+            granted = 0;
+            if (++switches == 2) {
+              Lib::exit();
+              return;
+            }
+            stage->setDisplayState(StageDisplayState::NORMAL);
+          }
+          if (!manager->pump()) return;
+          if (!asked) {
+            asked = n;
+            askedAt = SDL_GetTicks64();
+          }
+          if (n - asked >= c.frames && SDL_GetTicks64() - askedAt >= static_cast<Uint64>(c.ms)) {
+            seen.push_back(now);  // what was shown while the grant waited
+            manager->grant();
+            granted = n;
+            asked = 0;
+          }
+        },
+        1000);
+    manager.reset();
+    if (name.empty()) GTEST_SKIP() << "no renderer";
+    EXPECT_EQ(seen, (std::vector<std::string>{right("1200x700"), right("1280x800") + " stage 1280x800",
+                                              right("1280x800"), right("1200x700") + " stage 1200x700"}))
+        << "renderer " << name;
+    EXPECT_EQ(white, std::vector<std::string>{}) << "renderer " << name;
+  }
 }
 
-// The X server is asked what it shows only on the window events that can
-// change the size drawn: each question is a round trip, and moves, the
-// pointer's comings and goings and exposures come by the dozen.
-TEST_F(LibTest, OnlySizeEventsAskTheXServer) {
+// No window event asks the X server anything: each question would be a round
+// trip, and moves, the pointer's comings and goings and exposures come by the
+// dozen. A new size is taken before the next frame from what SDL knows.
+TEST_F(LibTest, NoWindowEventAsksTheXServer) {
   BareXServer server;
   if (server.display().empty()) GTEST_SKIP() << "no Xvfb on this machine";
   ScopedEnv display("DISPLAY", server.display());
   ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-  const std::vector<std::pair<SDL_WindowEventID, bool>> events = {
-      {SDL_WINDOWEVENT_SHOWN, false},       {SDL_WINDOWEVENT_EXPOSED, false},
-      {SDL_WINDOWEVENT_MOVED, false},       {SDL_WINDOWEVENT_ENTER, false},
-      {SDL_WINDOWEVENT_LEAVE, false},       {SDL_WINDOWEVENT_FOCUS_GAINED, false},
-      {SDL_WINDOWEVENT_TAKE_FOCUS, false},  {SDL_WINDOWEVENT_HIT_TEST, false},
-      {SDL_WINDOWEVENT_SIZE_CHANGED, true}, {SDL_WINDOWEVENT_RESIZED, true},
+  const std::vector<SDL_WindowEventID> events = {
+      SDL_WINDOWEVENT_SHOWN,      SDL_WINDOWEVENT_EXPOSED,  SDL_WINDOWEVENT_MOVED,
+      SDL_WINDOWEVENT_ENTER,      SDL_WINDOWEVENT_LEAVE,    SDL_WINDOWEVENT_FOCUS_GAINED,
+      SDL_WINDOWEVENT_TAKE_FOCUS, SDL_WINDOWEVENT_HIT_TEST, SDL_WINDOWEVENT_SIZE_CHANGED,
+      SDL_WINDOWEVENT_RESIZED,
   };
   std::vector<std::string> asked;
 #if defined(__SANITIZE_ADDRESS__)
@@ -492,7 +516,7 @@ TEST_F(LibTest, OnlySizeEventsAskTheXServer) {
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
         SDL_GetWindowWMInfo(SdlWindow::current()->window(), &info);
-        for (auto [what, sized] : events) {
+        for (SDL_WindowEventID what : events) {
           SDL_Event e{};
           e.type = SDL_WINDOWEVENT;
           e.window.windowID = SDL_GetWindowID(SdlWindow::current()->window());
@@ -502,8 +526,7 @@ TEST_F(LibTest, OnlySizeEventsAskTheXServer) {
           // The serial of the next request to the server counts the requests.
           const unsigned long before = XNextRequest(info.info.x11.display);
           SdlWindow::current()->handleEvent(e);
-          if ((XNextRequest(info.info.x11.display) != before) != sized)
-            asked.push_back("event " + std::to_string(what) + (sized ? " asked nothing" : " asked"));
+          if (XNextRequest(info.info.x11.display) != before) asked.push_back("event " + std::to_string(what));
         }
         Lib::exit();
       },

@@ -64,7 +64,8 @@ void SdlEvents::deliver(const SDL_Event& event) {
       Lib::exit();
       break;
     case SDL_WINDOWEVENT:
-      if (window_ && !window_->handleWindowEvent(event, stage.get())) break;
+      // Another window's; a size change is taken before the next frame.
+      if (window_ && event.window.windowID != SDL_GetWindowID(window_->window())) break;
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           Lib::exit();

@@ -1,8 +1,9 @@
 #pragma once
 // SDL's events for the frame loop: what each is to the event hold, and its
 // delivery (a quit or close ends the loop, window events change the stage's
-// size and focus, input becomes stage events through SdlInput). The window's
-// loop polls SDL's queue; a replay without a window feeds its own events.
+// focus, input becomes stage events through SdlInput; the window takes its
+// size before each frame). The window's loop polls SDL's queue; a replay
+// without a window feeds its own events.
 #include <SDL.h>
 
 #include "plinth/FrameLoop.hpp"
@@ -13,8 +14,7 @@ class SdlWindow;
 
 class SdlEvents : public EventSource {
  public:
-  // Window events are the given window's (none: every window event counts,
-  // and no window is asked for its drawn size).
+  // Window events are the given window's (none: every window event counts).
   explicit SdlEvents(SdlWindow* window = nullptr) : window_(window) {}
 
   // What an SDL event is to the hold, with the event as its data.

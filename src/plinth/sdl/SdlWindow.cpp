@@ -9,8 +9,8 @@
 #include "plinth/FramePacer.hpp"
 #include "plinth/LibState.hpp"
 #include "plinth/sdl/SdlInput.hpp"
-#include "plinth/sdl/ShownSize.hpp"
 #include "plinth/sdl/StageRenderer.hpp"
+#include "plinth/sdl/WindowManager.hpp"
 #include "plinth/utils/Timer.hpp"
 #include "rt/Error.hpp"
 
@@ -36,7 +36,6 @@ Uint32 windowFlags(int flags) {
   Uint32 sdl = SDL_WINDOW_SHOWN;
   if (flags & Lib::RESIZABLE) sdl |= SDL_WINDOW_RESIZABLE;
   if (flags & Lib::BORDERLESS) sdl |= SDL_WINDOW_BORDERLESS;
-  if (flags & Lib::FULLSCREEN) sdl |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   return sdl;
 }
 
@@ -88,8 +87,14 @@ SdlWindow::SdlWindow(const Lib::WindowRequest& request) {
     SDL_Quit();
     rt::fail(unseen);
   }
-  window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             request.width, request.height, windowFlags(request.flags));
+  // Full screen is the kit's own switch where it has one (see
+  // applyDisplayState): a window asked for full screen opens as a window with
+  // the screen's place and size, and asks for the switch once open.
+  const bool full = request.flags & Lib::FULLSCREEN;
+  windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width, request.height};
+  SDL_Rect at = windowed_;
+  if (full) SDL_GetDisplayBounds(0, &at);
+  window_ = SDL_CreateWindow(request.title.c_str(), at.x, at.y, at.w, at.h, windowFlags(request.flags));
   if (!window_) {
     std::string message = std::string("cannot open the window: ") + SDL_GetError();
     SDL_Quit();
@@ -103,7 +108,13 @@ SdlWindow::SdlWindow(const Lib::WindowRequest& request) {
     rt::fail(message);
   }
   stageRenderer_ = std::make_unique<StageRenderer>(renderer_);
-  windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width, request.height};
+  if (full) {
+    const SDL_Rect windowed = windowed_;
+    applyDisplayState(display::StageDisplayState::FULL_SCREEN);
+    // Where the kit gives the window the screen itself, it has it already.
+    placing_.reset();
+    windowed_ = windowed;
+  }
   SdlInput::open();
   currentWindow() = this;
 }
@@ -143,31 +154,27 @@ void SdlWindow::attach(const std::shared_ptr<display::Stage>& stage) {
 
 void SdlWindow::applyDisplayState(display::StageDisplayState state) {
   const bool full = state != display::StageDisplayState::NORMAL;
-  const bool wasFull = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
-  if (full == wasFull) return;
-  // Without a window manager nobody carries out SDL's full-screen request:
-  // the window is given the screen, and then its place back, by the kit, so
-  // that SDL's size for it (which the renderer draws to) is the one shown.
-  const bool unmanaged = windowManagerRuns(window_) == false;
-  if (full) {
+  if (full == full_) return;
+  full_ = full;
+  // On X11 the switch is the kit's own: SDL's waits up to 100 ms for a window
+  // manager's answer and takes the new size as the window's before it is
+  // given, so that a late answer brings no size event; here the window's size
+  // is only ever the one the X server gives, whenever it gives it. Without a
+  // window manager nobody carries out the request: the kit gives the window
+  // the screen, and then its place back, once a frame is laid out for it.
+  std::optional<bool> managed = windowManagerRuns(window_);
+  SDL_Rect screen;
+  if (!managed) {
+    SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  } else if (*managed) {
+    askFullScreen(window_, full);
+  } else if (!full) {
+    placing_ = windowed_;
+  } else if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) == 0) {
     SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
     SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
-    SDL_Rect screen;
-    if (unmanaged && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) == 0) {
-      SDL_SetWindowPosition(window_, screen.x, screen.y);
-      SDL_SetWindowSize(window_, screen.w, screen.h);
-    }
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  } else {
-    SDL_SetWindowFullscreen(window_, 0);
-    if (unmanaged && windowed_.w > 0 && windowed_.h > 0) {
-      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
-      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
-    }
+    placing_ = screen;
   }
-  // The frame to come may be drawn before the switch's window events are
-  // handled: its present takes the new size, or waits for it to be shown.
-  settling_ = kSettlingFrames;
 }
 
 void SdlWindow::run() {
@@ -180,6 +187,7 @@ void SdlWindow::run() {
     wait = pacer.waitBefore(now);
     if (wait > 0) return false;
     pacer.frameStarted(now);
+    prepareFrame(stage);
     return true;
   };
   int frames = 0;
@@ -202,50 +210,31 @@ void SdlWindow::run() {
 
 void SdlWindow::handleEvent(const SDL_Event& event) { events_.deliver(event); }
 
-bool SdlWindow::handleWindowEvent(const SDL_Event& event, display::Stage* stage) {
-  if (event.window.windowID != SDL_GetWindowID(window_)) return false;
-  switch (event.window.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESIZED:
-      // Whatever the event says (a size SDL only assumed, for one), the
-      // stage takes the size the renderer draws to. A full-screen switch
-      // comes as these too; no other window event changes that size.
-      if (stage) settling_ = followDrawnSize(*stage) ? kSettlingFrames : 0;
-      break;
-    default:
-      break;
-  }
-  return true;
+SDL_Point SdlWindow::drawnSize() const {
+  SDL_Point size{0, 0};
+  SDL_GetRendererOutputSize(renderer_, &size.x, &size.y);
+  return size;
 }
 
-bool SdlWindow::followDrawnSize(display::Stage& stage) {
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-  bool behind = false;
-  // Only the part of the drawing that falls inside the real window is seen.
-  if (auto shown = shownWindowSize(window_); shown && shown->width > 0 && shown->height > 0) {
-    behind = shown->width < w || shown->height < h;
-    w = std::min(w, shown->width);
-    h = std::min(h, shown->height);
-  }
-  if (w != stage.stageWidth() || h != stage.stageHeight()) Lib::guard([&] { stage.resizeTo(w, h); });
-  return behind;
+void SdlWindow::prepareFrame(display::Stage& stage) {
+  SDL_Point size = placing_ ? SDL_Point{placing_->w, placing_->h} : drawnSize();
+  if (size.x <= 0 || size.y <= 0) return;
+  if (size.x != stage.stageWidth() || size.y != stage.stageHeight())
+    Lib::guard([&] { stage.resizeTo(size.x, size.y); });
 }
 
 void SdlWindow::present(display::Stage& stage) {
-  if (settling_ > 0) {
-    // A full-screen switch, or a size SDL has taken that the window system
-    // does not show yet (a window manager's switch on its way): the first
-    // picture shown at the new size is drawn at it. Until it is shown the old
-    // picture stays, as one of the new size would not fit the window (a GL
-    // renderer would draw it off the window); a window system that never
-    // shows it gets pictures again after a while.
-    --settling_;
-    if (!followDrawnSize(stage))
-      settling_ = 0;
-    else if (settling_ > 0)
-      return;
+  if (placing_ && placing_->w == stage.stageWidth() && placing_->h == stage.stageHeight()) {
+    SDL_SetWindowPosition(window_, placing_->x, placing_->y);
+    SDL_SetWindowSize(window_, placing_->w, placing_->h);
+    placing_.reset();
   }
+  // A size the window system gave the window while the frame ran (a window
+  // manager's answer) is taken now, so that the frame is not drawn at the
+  // size it replaced: a GL renderer would draw it off the window.
+  SDL_PumpEvents();
+  SDL_Point size = drawnSize();
+  if (size.x != stage.stageWidth() || size.y != stage.stageHeight()) return;
   stageRenderer_->render(stage);
   SDL_RenderPresent(renderer_);
 }

@@ -2,6 +2,7 @@
 // The SDL window behind Lib::create: opens the window and its renderer, turns
 // SDL events into stage events, paces frames and presents them. One at a time.
 #include <memory>
+#include <optional>
 
 #include "plinth/FrameLoop.hpp"
 #include "plinth/Lib.hpp"
@@ -42,22 +43,20 @@ class SdlWindow : public platform::Window {
   // Turns one SDL event into stage state and events, as the loop does but
   // without the hold.
   void handleEvent(const SDL_Event& event);
-  // The window's part of a window event: false when the event is another
-  // window's. A size event makes the stage (when there is one) follow the
-  // size drawn.
-  bool handleWindowEvent(const SDL_Event& event, display::Stage* stage);
-  // Draws the stage and shows it. After a full-screen switch, or while the
-  // window system has yet to show a size SDL took, first resizes the stage to
-  // the size drawn, and keeps the old picture while that is not shown (at
-  // most kSettlingFrames times).
+  // Draws the stage and shows it, when it was laid out for the size drawn
+  // to; otherwise (the window changed size during the frame) the old picture
+  // stays until the next frame, laid out for the new size. A place the kit
+  // gives the window itself is given here, just before the first picture at it.
   void present(display::Stage& stage);
 
  private:
   void applyDisplayState(display::StageDisplayState state);
-  // Resizes the stage to the size drawn and seen (the renderer's output size,
-  // within the window system's own size of the window) when they differ;
-  // true when the window system shows less than the renderer draws to.
-  bool followDrawnSize(display::Stage& stage);
+  // Before a frame: brings the stage to the size the frame will be drawn at
+  // (the size SDL draws to, or the one the kit is about to give the window),
+  // so that the resize event, and the re-layout it brings, come before the
+  // frame's update.
+  void prepareFrame(display::Stage& stage);
+  SDL_Point drawnSize() const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -65,12 +64,11 @@ class SdlWindow : public platform::Window {
   std::weak_ptr<display::Stage> stage_;
   SdlEvents events_{this};
   FrameLoop loop_;
-  // Presents left that first take the size drawn, and skip while the window
-  // system does not show it yet: from a full-screen switch, or a size event
-  // whose size is not shown.
-  static constexpr int kSettlingFrames = 30;
-  int settling_ = 0;
+  bool full_ = false;    // full screen as the stage last asked
   SDL_Rect windowed_{};  // the window's place before full screen
+  // Where no window manager runs: the place the kit gives the window once a
+  // frame is laid out for its size.
+  std::optional<SDL_Rect> placing_;
 };
 
 }  // namespace plinth::sdl

@@ -241,7 +241,8 @@ void build(Script& s) {
     std::printf("sound %s, label %s\n", Main::audio->getState().c_str(), label(menu().btn2).c_str());
   });
 
-  // Seven taps of the style key within one frame: seven styles further.
+  // Seven taps of the style key within one frame: beyond two held taps the
+  // hold drops them two at a time, so an odd count of them changes the style.
   s.after(2, "style taps", [] {
     std::printf("style before taps %d\n", Main::curStyle);
     for (int i = 0; i < 7; ++i) tap(SDLK_c, SDL_SCANCODE_C);

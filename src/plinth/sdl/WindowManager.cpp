@@ -1,6 +1,6 @@
 // Kept out of unity units: the X11 headers define macros (None, Status, Bool)
 // that would leak into the sources compiled after this one.
-#include "plinth/sdl/ShownSize.hpp"
+#include "plinth/sdl/WindowManager.hpp"
 
 #include <SDL.h>
 #if defined(BRIMVEX_X11) && defined(SDL_VIDEO_DRIVER_X11)
@@ -18,22 +18,14 @@ bool x11Window(SDL_Window* window, SDL_SysWMinfo& info) {
 }
 }  // namespace
 
-std::optional<WindowSize> shownWindowSize(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  if (!x11Window(window, info)) return std::nullopt;
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return std::nullopt;
-  return WindowSize{attributes.width, attributes.height};
-}
-
 std::optional<bool> windowManagerRuns(SDL_Window* window) {
   SDL_SysWMinfo info;
   if (!x11Window(window, info)) return std::nullopt;
   Display* display = info.info.x11.display;
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display, info.info.x11.window, &attributes)) return std::nullopt;
-  // The full-screen request SDL makes is a window-manager hint of the same
-  // convention as this property: a manager that does not set it ignores it.
+  // The full-screen request is a window-manager hint of the same convention
+  // as this property: a manager that does not set it ignores the request.
   Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
   if (check == 0) return false;
   Atom type = 0;
@@ -47,9 +39,27 @@ std::optional<bool> windowManagerRuns(SDL_Window* window) {
   if (value) XFree(value);
   return runs;
 }
+
+bool askFullScreen(SDL_Window* window, bool full) {
+  SDL_SysWMinfo info;
+  if (!x11Window(window, info)) return false;
+  Display* display = info.info.x11.display;
+  // A client message to the root window, which the manager listens to.
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = info.info.x11.window;
+  e.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = full ? 1 : 0;  // add, remove
+  e.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask,
+             &e);
+  XFlush(display);
+  return true;
+}
 #else
-std::optional<WindowSize> shownWindowSize(SDL_Window*) { return std::nullopt; }
 std::optional<bool> windowManagerRuns(SDL_Window*) { return std::nullopt; }
+bool askFullScreen(SDL_Window*, bool) { return false; }
 #endif
 
 }  // namespace plinth::sdl
