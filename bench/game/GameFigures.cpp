@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedPlayer.hpp"
 #include "corvel/CV.hpp"
 #include "corvel/Engine.hpp"
 #include "game/Main.hpp"
@@ -56,14 +57,7 @@
 
 namespace {
 
-using Nanos = int64_t;
-
-Nanos nowOn(clockid_t clock) {
-  timespec ts{};
-  clock_gettime(clock, &ts);
-  return static_cast<Nanos>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-Nanos now() { return nowOn(CLOCK_MONOTONIC); }
+using namespace scripted;
 
 // Seconds of CPU of the whole process (every thread).
 double processCpuSeconds() {
@@ -139,31 +133,6 @@ double percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
   size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(values.size())));
   return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
-}
-
-std::shared_ptr<managers::Playground> playground() {
-  auto* main = dynamic_cast<Main*>(corvel::CV::engine);
-  return main ? main->playground : nullptr;
-}
-
-std::string layout() {
-  auto scene = playground();
-  return scene ? scene->layout : std::string();
-}
-
-void pushKey(Uint32 type, SDL_Keycode key) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = key;
-  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-  SDL_PushEvent(&e);
-}
-
-void quit() {
-  SDL_Event e{};
-  e.type = SDL_QUIT;
-  SDL_PushEvent(&e);
 }
 
 // The scripted session: waits for the menu, measures its first seconds
@@ -342,19 +311,8 @@ int main(int argc, char** argv) {
   }
   script() = std::make_unique<Script>(argOr(argc, argv, 1, 15.0), argOr(argc, argv, 2, 5.0),
                                       argOr(argc, argv, 3, 2.5), argOr(argc, argv, 4, 20.0));
-  ApplicationMain::readyHook = [] {
-    // Fixed seeds, so that every measured run lays out the same platforms.
-    rt::StdRandom::seed(12345);
-    corvel::CV::set_randomSeed(12345);
-    plinth::Lib::stage()->addEventListener(plinth::events::Event::ENTER_FRAME,
-                                           [](plinth::events::Event&) { script()->frame(); });
-  };
-  int status = ApplicationMain::run();
+  if (!play([] { script()->frame(); }, [] { return script()->done(); })) return 2;
   const Script& s = *script();
-  if (status != 0 || !s.done()) {
-    std::fprintf(stderr, "# failed: the game ended with status %d before the script finished\n", status);
-    return 2;
-  }
 
   std::vector<double> busy, cpu;
   for (size_t i = std::max<size_t>(s.firstRunFrame(), 1); i < s.lastRunFrame(); ++i) {

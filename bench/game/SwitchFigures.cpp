@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedPlayer.hpp"
 #include "corvel/CV.hpp"
 #include "game/Main.hpp"
 #include "game/managers/Playground.hpp"
@@ -52,13 +53,7 @@
 
 namespace {
 
-using Nanos = int64_t;
-
-Nanos now() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<Nanos>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
+using namespace scripted;
 
 double ms(Nanos n) { return static_cast<double>(n) / 1e6; }
 
@@ -80,20 +75,6 @@ Size shownSize(SDL_Window* window) {
   XWindowAttributes a;
   if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) return {};
   return {a.width, a.height};
-}
-
-std::string layout() {
-  auto* main = dynamic_cast<Main*>(corvel::CV::engine);
-  return main && main->playground ? main->playground->layout : std::string();
-}
-
-void pushKey(Uint32 type, SDL_Keycode key) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = key;
-  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-  SDL_PushEvent(&e);
 }
 
 // The scripted player: waits for the menu, lets it run a while, then presses
@@ -250,17 +231,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--wm")
     return manageWindows(static_cast<Nanos>(argc > 2 ? std::strtod(argv[2], nullptr) * 1e6 : 0));
   script() = std::make_unique<Script>(argc > 1 ? std::atoi(argv[1]) : 10);
-  ApplicationMain::readyHook = [] {
-    rt::StdRandom::seed(12345);
-    corvel::CV::set_randomSeed(12345);
-    plinth::Lib::stage()->addEventListener(plinth::events::Event::ENTER_FRAME,
-                                           [](plinth::events::Event&) { script()->frame(); });
-  };
-  int status = ApplicationMain::run();
-  if (status != 0 || !script()->done()) {
-    std::fprintf(stderr, "# failed: the game ended with status %d before the script finished\n", status);
-    return 2;
-  }
+  if (!play([] { script()->frame(); }, [] { return script()->done(); })) return 2;
   script()->report();
   return 0;
 }
