@@ -258,22 +258,17 @@ class Writer {
     enqueue(lock, s);
   }
 
-  // Tries each copy of `states` that failed, or fails meanwhile, once more,
-  // and waits until nothing is left to save or `bound` has passed. True when
-  // every copy of `states` is saved.
+  // Waits until nothing is left to save, tries each copy of `states` that
+  // failed once more and waits again, all within `bound`. True when every
+  // copy of `states` is saved.
   bool finish(const std::vector<std::shared_ptr<State>>& states, std::chrono::milliseconds bound) {
     auto deadline = std::chrono::steady_clock::now() + bound;
+    auto idle = [&] { return queue_.empty() && !busy_; };
     std::unique_lock lock(mutex);
-    std::vector<State*> retried;
-    for (;;) {
-      for (const auto& s : states)
-        if (s->latest && s != busy_ && !queued(s) &&
-            std::find(retried.begin(), retried.end(), s.get()) == retried.end()) {
-          retried.push_back(s.get());
-          enqueue(lock, s);
-        }
-      if ((queue_.empty() && !busy_) || idle_.wait_until(lock, deadline) == std::cv_status::timeout) break;
-    }
+    idle_.wait_until(lock, deadline, idle);
+    for (const auto& s : states)
+      if (s->latest && s != busy_ && !queued(s)) enqueue(lock, s);
+    idle_.wait_until(lock, deadline, idle);
     return std::none_of(states.begin(), states.end(), [](const auto& s) { return s->latest != nullptr; });
   }
 
