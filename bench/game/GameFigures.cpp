@@ -19,7 +19,6 @@
 #include <dlfcn.h>
 #include <pthread.h>
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,11 +37,8 @@
 #include "corvel/CV.hpp"
 #include "corvel/Engine.hpp"
 #include "game/Main.hpp"
-#include "game/managers/Playground.hpp"
 #include "plinth/Lib.hpp"
 #include "plinth/display/Stage.hpp"
-#include "plinth/events/Event.hpp"
-#include "rt/StdRandom.hpp"
 #include "shell/ApplicationMain.hpp"
 
 // Under callgrind, each measured phase is dumped as its own profile part.

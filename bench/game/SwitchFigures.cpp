@@ -28,7 +28,6 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <poll.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,11 +39,8 @@
 #include "ScriptedPlayer.hpp"
 #include "corvel/CV.hpp"
 #include "game/Main.hpp"
-#include "game/managers/Playground.hpp"
 #include "plinth/Lib.hpp"
 #include "plinth/display/Stage.hpp"
-#include "plinth/events/Event.hpp"
-#include "rt/StdRandom.hpp"
 #include "shell/ApplicationMain.hpp"
 // Last: the X11 headers' macros (None, Status, Bool).
 #include <SDL_syswm.h>
