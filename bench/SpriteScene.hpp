@@ -17,9 +17,8 @@ namespace sprites {
 
 constexpr int kWidth = 1200;
 constexpr int kHeight = 700;
-constexpr int kSize = 32;  // the texture's side, and each sprite's
-constexpr int kWarmupFrames = 30;
-constexpr double kWarmupSeconds = 2;
+constexpr int kSize = 32;          // the texture's side, and each sprite's
+constexpr int kWarmupFrames = 30;  // at most; never more than the frames measured
 constexpr double kPi = 3.14159265358979323846;
 
 // xorshift32 from seed 1; u() is uniform in [0, 1) with 24 bits.
@@ -174,16 +173,16 @@ inline double nanosSince(Clock::time_point start) {
 // Frames are callables taking the CPU part of the frame by reference and
 // giving the whole frame's time, both in nanoseconds.
 
-// Runs the warm-up frames (kWarmupFrames, for kWarmupSeconds at most) and
-// gives how many ran.
+// Runs the warm-up frames and gives how many ran: kWarmupFrames, or the
+// measured frames when fewer, so that a large count's run stays short. A count
+// only, never a time: where the sprites end, and so the checksum, depends on
+// the counts alone, however fast the machine is.
 template <class Frame>
-int warmUp(Frame& frame) {
+int warmUp(Frame& frame, int measured) {
   double cpu = 0;
-  int done = 0;
-  for (const Clock::time_point start = Clock::now();
-       done < kWarmupFrames && nanosSince(start) < kWarmupSeconds * 1e9; ++done)
-    frame(cpu);
-  return done;
+  const int frames = std::min(kWarmupFrames, measured);
+  for (int i = 0; i < frames; ++i) frame(cpu);
+  return frames;
 }
 
 // Runs the measured frames into the figures.

@@ -182,7 +182,7 @@ int run(const sprites::Options& options) {
     SDL_RenderPresent(window.renderer());
     return nanosSince(start);
   };
-  const int warmup = sprites::warmUp(frame);
+  const int warmup = sprites::warmUp(frame, options.frames);
   sprites::Figures figures(options.frames);
   const uint64_t allocatedBefore = allocations.load();
   sprites::measure(frame, options.frames, figures);

@@ -84,7 +84,7 @@ int run(const sprites::Options& options) {
     SDL_RenderPresent(renderer);
     return nanosSince(start);
   };
-  const int warmup = sprites::warmUp(frame);
+  const int warmup = sprites::warmUp(frame, options.frames);
   sprites::Figures figures(options.frames);
   sprites::measure(frame, options.frames, figures);
   std::fprintf(stderr, "# warmup_frames=%d\n", warmup);

@@ -183,24 +183,26 @@ TEST_F(SfxTest, StopTwiceThenResumeWhereItHalted) {
 }
 
 // resume() while a channel plays changes nothing: no restart, no second channel.
+// The 20-second sound plays on meanwhile; the positions compared are 15 s apart,
+// so that however late this thread runs, one never passes for the other.
 TEST_F(SfxTest, ResumeWhilePlayingDoesNothing) {
   auto sfx = make();
-  sfx->_position = 5000;  // as if stop() had halted it 5 s in
+  sfx->_position = 15000;  // as if stop() had halted it 15 s in
   sfx->resume();
   auto first = sfx->_channel;
   ASSERT_TRUE(first && first->isPlaying());
-  ASSERT_GE(sfx->get_position(), 5);
+  ASSERT_GE(sfx->get_position(), 15);
   sfx->resume();
   EXPECT_EQ(sfx->_channel, first);
   EXPECT_TRUE(first->isPlaying());
-  EXPECT_GE(sfx->get_position(), 5);  // a restart would play from 0 again
+  EXPECT_GE(sfx->get_position(), 15);  // a restart would play from 0 again
   EXPECT_EQ(listed("", *sfx), 1u);
 
   sfx->play();  // from 0, on a new channel
   auto second = sfx->_channel;
   sfx->resume();
   EXPECT_EQ(sfx->_channel, second);
-  EXPECT_LT(sfx->get_position(), 5);
+  EXPECT_LT(sfx->get_position(), 15);
   EXPECT_EQ(listed("", *sfx), 1u);
 }
 

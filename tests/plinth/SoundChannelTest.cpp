@@ -117,11 +117,14 @@ TEST_F(SoundChannelTest, StartingAtOrPastTheEndCompletesAtOnce) {
   }
 }
 
+// The mixer plays on meanwhile: however late this thread runs, the position
+// stays far short of the middle of the 20-second sound, which a start taken
+// from the end or from a wrapped offset is past.
 TEST_F(SoundChannelTest, UnplayableStartTimesStartAtZero) {
   for (double start : {-5.0, std::nan("")}) {
     auto channel = play(start);
     ASSERT_TRUE(channel);
-    EXPECT_LT(channel->get_position(), 1000);
+    EXPECT_LT(channel->get_position(), sound->get_length() / 2);
   }
 }
 
