@@ -78,6 +78,7 @@ TEST_F(DataTest, OverwriteDecidesWhetherStoredEntriesStay) {
     const auto& fields = stored("Corvel/f");
     EXPECT_EQ(fields.size(), overwrite ? 2u : 3u) << overwrite;
     EXPECT_EQ(fields.count("old"), overwrite ? 0u : 1u) << overwrite;
+    ASSERT_EQ(fields.count("b"), 1u) << overwrite;
     EXPECT_EQ(fields.find("b")->second, rt::Value("y"));
   }
 }

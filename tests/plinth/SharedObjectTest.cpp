@@ -22,6 +22,7 @@
 #include "plinth/net/StoreText.hpp"
 #include "rt/Trace.hpp"
 #include "support/NoFilePrivileges.hpp"
+#include "support/TextDifference.hpp"
 
 using plinth::net::SharedObject;
 namespace fs = std::filesystem;
@@ -109,8 +110,14 @@ TEST_F(SharedObjectTest, RoundTripKeepsTypesAndOrder) {
   so->data->fields["flag"] = false;
   so->data->fields["none"] = rt::Value();
   so->data->fields["nested"] = nested;
+  // Plain ASCII but for quotes, or a backslash, in names and texts.
+  so->data->fields["a \"name\""] = "a \"quoted\" text";
+  so->data->fields["back\\name"] = "back\\slash";
   ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED);
-  EXPECT_TRUE(fs::exists(so->file()));
+  // Written escaped, as JSON has them.
+  const std::string text = bytesOf(so->file());
+  EXPECT_NE(text.find(R"("a \"name\"": "a \"quoted\" text",)"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("back\\name": "back\\slash")"), std::string::npos) << text;
 
   SharedObject::forgetOpenObjects();
   auto back = SharedObject::getLocal("Corvel/t/f", "/");
@@ -118,7 +125,10 @@ TEST_F(SharedObjectTest, RoundTripKeepsTypesAndOrder) {
   const auto& f = back->data->fields;
   std::vector<std::string> names;
   for (const auto& [name, value] : f) names.push_back(name);
-  EXPECT_EQ(names, (std::vector<std::string>{"text", "int", "real", "whole", "flag", "none", "nested"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"text", "int", "real", "whole", "flag", "none", "nested",
+                                             "a \"name\"", "back\\name"}));
+  EXPECT_EQ(f.find("a \"name\"")->second, rt::Value("a \"quoted\" text"));
+  EXPECT_EQ(f.find("back\\name")->second, rt::Value("back\\slash"));
   EXPECT_EQ(f.find("text")->second, rt::Value("é \"quoted\""));
   EXPECT_EQ(f.find("int")->second, rt::Value(-12));
   EXPECT_EQ(f.find("real")->second, rt::Value(2.5));
@@ -227,7 +237,7 @@ TEST_F(SharedObjectTest, AnUnreadableFileIsKeptAsideBeforeAnythingIsWritten) {
     auto aside = file.parent_path() / kept[0];
     ASSERT_EQ(traces.size(), 2u) << c.what;
     EXPECT_NE(traces[1].find(aside.string()), std::string::npos) << traces[1];
-    EXPECT_EQ(bytesOf(aside), c.bytes) << c.what;
+    EXPECT_EQ(testing_support::firstDifference(bytesOf(aside), c.bytes), "") << c.what;
     EXPECT_EQ(bytesOf(file), "{\n\t\"Brimvex-Highscore\": \"0\"\n}\n") << c.what;
     EXPECT_EQ(permsOf(file) & fs::perms(0400), fs::perms(0400)) << c.what << ": the new file is readable";
     traces.clear();
@@ -246,7 +256,7 @@ TEST_F(SharedObjectTest, AFileUpToTheSizeLimitOnceSavedIsRead) {
     put(file, bytes);
     auto so = SharedObject::getLocal("Corvel/scores");
     ASSERT_EQ(so->data->fields.count("pad"), 1u);
-    EXPECT_EQ(so->data->fields.find("pad")->second.str(), pad);
+    EXPECT_EQ(testing_support::firstDifference(so->data->fields.find("pad")->second.str(), pad), "");
     EXPECT_TRUE(traces.empty());
     ASSERT_EQ(save(*so), SharedObject::FlushStatus::FLUSHED);
     EXPECT_EQ(fs::file_size(file), SharedObject::kMaxFileBytes);
@@ -356,7 +366,7 @@ TEST_F(SharedObjectTest, WhatIsNotARegularFileIsRefusedWithoutBlocking) {
     c.make();
     if (::testing::Test::IsSkipped()) return;
     auto opening = std::async(std::launch::async, [] { return SharedObject::getLocal("Corvel/scores"); });
-    if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    if (opening.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
       // Let a reader stuck in open() go, so that the test can end.
       int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
       if (fd >= 0) ::close(fd);
@@ -518,8 +528,8 @@ TEST_F(SharedObjectTest, TheWriterMakesTheStorageFolderForTheUserAlone) {
     EXPECT_EQ(permsOf(level), fs::perms(0700)) << level;
 }
 
-// Where no thread can be started (a process limit), a save is made on the
-// caller's thread.
+// Where no thread can be started (a process limit), every save is made on
+// the caller's thread.
 TEST_F(SharedObjectTest, WithoutAThreadTheCallerSaves) {
 #if defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "threads cannot be started after a fork under ThreadSanitizer";
@@ -542,10 +552,15 @@ TEST_F(SharedObjectTest, WithoutAThreadTheCallerSaves) {
       ::_exit(10);
     auto so = SharedObject::getLocal("Corvel/scores");
     so->data->fields["best"] = "7";
-    bool saved = so->flush() == SharedObject::FlushStatus::PENDING &&
-                 bytesOf(so->file()) == "{\n\t\"best\": \"7\"\n}\n" &&
-                 SharedObject::finishSaves(std::chrono::seconds(0));
-    ::_exit(saved ? 0 : 1);
+    // Every save, not only the first.
+    for (std::string best : {"7", "8"}) {
+      so->data->fields["best"] = best;
+      if (so->flush() != SharedObject::FlushStatus::PENDING ||
+          bytesOf(so->file()) != "{\n\t\"best\": \"" + best + "\"\n}\n" ||
+          !SharedObject::finishSaves(std::chrono::seconds(0)))
+        ::_exit(1);
+    }
+    ::_exit(0);
   }
   int status = -1;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -17,6 +17,7 @@
 #include "rt/Trace.hpp"
 #include "support/FakeFileSystem.hpp"
 #include "support/FakePlatform.hpp"
+#include "support/TextDifference.hpp"
 
 namespace {
 
@@ -231,7 +232,7 @@ TEST_F(StoreSavesTest, AHundredThousandEntriesComeBackInOrder) {
   for (auto& [name, value] : fields)
     if (name == "key5") value = "changed";
   ASSERT_TRUE(saved(*so));
-  EXPECT_EQ(disk->bytesOf(file), stored(fields));
+  EXPECT_EQ(testing_support::firstDifference(disk->bytesOf(file), stored(fields)), "");
 }
 
 // The file was replaced, but the folder's sync failed: saved, with a word
@@ -279,12 +280,15 @@ TEST_F(StoreSavesTest, TheFirstReadMovesNothing) {
   EXPECT_EQ(disk->bytesOf(file), stored({{"best", "7"}}));
 }
 
-// A file holding one JSON value that is not an object is content the store
-// cannot hold, whether it is there at start or appears while the program
-// runs: kept aside byte for byte, and the program's fields saved.
-TEST_F(StoreSavesTest, AFileOfOneValueThatIsNotAnObjectIsKeptAside) {
-  for (const std::string& bytes : std::vector<std::string>{"42", "\"x\"", "true", "-0.5", "null", "[1, 2]",
-                                                           std::string("123\0", 4), "{} 1", "{\"a\": 1,}"}) {
+// A file that is not one JSON object (one value of another kind, a mark or
+// a NUL inside the object, a mark after a blank) is content the store cannot
+// hold, whether it is there at start or appears while the program runs: kept
+// aside byte for byte, and the program's fields saved.
+TEST_F(StoreSavesTest, AFileThatIsNotOneJsonObjectIsKeptAside) {
+  for (const std::string& bytes : std::vector<std::string>{
+           "42", "\"x\"", "true", "-0.5", "null", "[1, 2]", std::string("123\0", 4), "{} 1", "{\"a\": 1,}",
+           "{\"a\": \xEF\xBB\xBF\"5\"}", std::string("{\"a\": 5\0}", 9), std::string("{\"a\": true\0x}", 13),
+           " \xEF\xBB\xBF{}", std::string("\0{}", 3)}) {
     for (bool atStart : {true, false}) {
       SCOPED_TRACE(bytes + (atStart ? " at start" : " while running"));
       restart(atStart ? bytes : stored({{"best", "5000"}}));
@@ -303,16 +307,52 @@ TEST_F(StoreSavesTest, AFileOfOneValueThatIsNotAnObjectIsKeptAside) {
 }
 
 // Fields another program wrote stay as they stand in the file, arrays and
-// all, however this program holds them in memory.
+// all, however this program holds them in memory, and even once the file is
+// gone. A mark at the start of the file and NULs after its object are not
+// content: the file is read, and neither is written back.
 TEST_F(StoreSavesTest, FieldsTheProgramDidNotChangeStayAsTheyStandInTheFile) {
   const std::string list = "[1, 2,  {\"x\": [true]}]", object = "{\"a\":[], \"b\" : 1.50}";
-  restart("{\"best\": \"5\", \"list\": " + list + ", \"obj\":" + object + "}");
+  const std::string withLists = "{\"best\": \"5\", \"list\": " + list + ", \"obj\":" + object + "}";
+  const std::string listsKept =
+      "{\n\t\"best\": \"6\",\n\t\"list\": " + list + ",\n\t\"obj\": " + object + "\n}\n";
+  const std::string plain = "{\"best\": \"5\", \"runs\": \"40\"}";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool deleted;  // before the save
+    std::string saved;
+  } cases[] = {
+      {"arrays and objects", withLists, false, listsKept},
+      {"arrays and objects, the file gone", withLists, true, listsKept},
+      {"a mark at the start", "\xEF\xBB\xBF" + plain, false, stored({{"best", "6"}, {"runs", "40"}})},
+      {"a mark at the start, the file gone", "\xEF\xBB\xBF" + plain, true,
+       stored({{"best", "6"}, {"runs", "40"}})},
+      {"NULs after the object", plain + "\n" + std::string(5, '\0'), false,
+       stored({{"best", "6"}, {"runs", "40"}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart(c.bytes);
+    auto so = open();
+    ASSERT_EQ(so->data->fields.count("best"), 1u);
+    EXPECT_EQ(so->data->fields.find("best")->second.str(), "5");
+    if (c.deleted) disk->with([&](FakeFileSystem& d) { d.files.erase(file); });
+    so->data->fields["best"] = "6";
+    ASSERT_TRUE(saved(*so));
+    EXPECT_EQ(disk->bytesOf(file), c.saved);
+    EXPECT_TRUE(disk->besides(file).empty());
+  }
+
+  // The file as it was last read or saved: as another program changed it since.
+  restart(withLists);
   auto so = open();
-  ASSERT_EQ(so->data->fields.size(), 3u);
+  disk->put(file, "{\"best\": \"5\", \"list\": [2]}");
   so->data->fields["best"] = "6";
   ASSERT_TRUE(saved(*so));
-  EXPECT_EQ(disk->bytesOf(file),
-            "{\n\t\"best\": \"6\",\n\t\"list\": " + list + ",\n\t\"obj\": " + object + "\n}\n");
+  disk->with([&](FakeFileSystem& d) { d.files.erase(file); });
+  so->data->fields["best"] = "7";
+  ASSERT_TRUE(saved(*so));
+  EXPECT_EQ(disk->bytesOf(file), "{\n\t\"best\": \"7\",\n\t\"list\": [2]\n}\n");
 }
 
 // A file the store cannot move aside (a read-only folder) is left as it is,
@@ -418,6 +458,57 @@ TEST_F(StoreSavesTest, AnotherProcessHoldingTheLockNeverHoldsUpAFrame) {
   // The frames' copies were coalesced into the latest.
   EXPECT_EQ(disk->bytesOf(file), stored({{"frame", "120"}}));
   disk->with([](FakeFileSystem& d) { EXPECT_EQ(d.replaces, 1); });
+}
+
+// A save held up by another process's lock is made on its own once the lock
+// is freed, with no later save or quit to carry it.
+TEST_F(StoreSavesTest, ASaveHeldUpByAnotherProcesssLockIsMadeOnceItIsFreed) {
+  restart("{}");
+  disk->with([](FakeFileSystem& d) { d.lockedElsewhere = true; });
+  auto so = open();
+  so->data->fields["best"] = "7";
+  ASSERT_EQ(so->flush(), SharedObject::FlushStatus::PENDING);
+  ASSERT_TRUE(disk->waitUntil([](FakeFileSystem& d) { return d.locksRefused > 0; }));
+  disk->with([](FakeFileSystem& d) { d.lockedElsewhere = false; });
+  ASSERT_TRUE(disk->waitUntil([](FakeFileSystem& d) { return d.replaces == 1; }));
+  EXPECT_EQ(disk->bytesOf(file), stored({{"best", "7"}}));
+}
+
+// A text or a name that is not UTF-8, at the top or inside a record, fails
+// that save with a trace; nothing is thrown to the caller, the file stays as
+// it was, and the next save of storable values is made.
+TEST_F(StoreSavesTest, ATextThatIsNotUtf8FailsThatSave) {
+  auto inRecord = [](const std::string& name, const rt::Value& value) {
+    auto record = std::make_shared<rt::Record>();
+    record->fields[name] = value;
+    return rt::Value(record);
+  };
+  struct Case {
+    const char* what;
+    std::string name;
+    rt::Value value;
+    const char* why;
+  } cases[] = {
+      {"a text", "best", rt::Value("a\xC3\x28z"), "a text is not valid UTF-8"},
+      {"a name", "b\xFFst", rt::Value("7"), "a name is not valid UTF-8"},
+      {"a text in a record", "r", inRecord("x", rt::Value("\xE2\x82")), "a text is not valid UTF-8"},
+      {"a name in a record", "r", inRecord("\xC0\xAF", rt::Value(1)), "a name is not valid UTF-8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart(stored({{"best", "5"}}));
+    auto so = open();
+    so->data->fields[c.name] = c.value;
+    SharedObject::FlushStatus status = SharedObject::FlushStatus::PENDING;
+    EXPECT_NO_THROW(status = so->flush());
+    EXPECT_EQ(status, SharedObject::FlushStatus::FAILED);
+    EXPECT_TRUE(traced(file.string() + " not saved: " + c.why)) << (traces.empty() ? "" : traces.back());
+    EXPECT_EQ(disk->bytesOf(file), stored({{"best", "5"}}));
+    so->data->fields.erase(c.name);
+    so->data->fields["best"] = "6";
+    ASSERT_TRUE(saved(*so));
+    EXPECT_EQ(disk->bytesOf(file), stored({{"best", "6"}}));
+  }
 }
 
 // The writer's word of a failed save reaches the trace at the next turn of

@@ -6,6 +6,7 @@
 // A test orders itself with the writer through the gate, which holds the
 // writer at a read until the test opens it, and through waitUntil, never by
 // sleeping.
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -45,6 +46,7 @@ class FakeFileSystem : public plinth::platform::FileSystem {
   int replaceAttempts = 0;
   int replaces = 0;
   int locksTaken = 0;
+  int locksRefused = 0;  // tries while another process held the lock
   std::vector<std::thread::id> callers;
 
   // Thread-safe views for tests.
@@ -67,11 +69,13 @@ class FakeFileSystem : public plinth::platform::FileSystem {
     change(*this);
     changed.notify_all();
   }
-  // Waits until the fake is in the state `reached` asks for.
+  // Waits until the fake is in the state `reached` asks for; false when it
+  // is not after a minute, far beyond what any writer needs, so that a
+  // writer that never gets there fails the test instead of hanging it.
   template <class Reached>
-  void waitUntil(Reached reached) {
+  bool waitUntil(Reached reached) {
     std::unique_lock lock(mutex);
-    changed.wait(lock, [&] { return reached(*this); });
+    return changed.wait_for(lock, std::chrono::seconds(60), [&] { return reached(*this); });
   }
   // The names beside a file that start with its name, without it.
   std::vector<std::string> besides(const std::filesystem::path& file) {
@@ -142,7 +146,10 @@ class FakeFileSystem : public plinth::platform::FileSystem {
   std::shared_ptr<void> tryLock(const std::filesystem::path&) override {
     std::lock_guard lock(mutex);
     called();
-    if (lockedElsewhere) return nullptr;
+    if (lockedElsewhere) {
+      ++locksRefused;
+      return nullptr;
+    }
     ++locksTaken;
     return std::make_shared<int>(0);
   }

@@ -47,8 +47,9 @@ struct Copy {
 // the writer's lock.
 struct SharedObject::State {
   fs::path file;
-  std::shared_ptr<const Copy> latest;                            // handed over, not saved yet
-  std::shared_ptr<const Copy> known = std::make_shared<Copy>();  // as last read or saved
+  std::shared_ptr<const Copy> latest;                                // handed over, not saved yet
+  std::shared_ptr<const Copy> known = std::make_shared<Copy>();      // as last read or saved
+  std::shared_ptr<const Fields> filed = std::make_shared<Fields>();  // the file's texts then
 };
 
 namespace {
@@ -156,15 +157,16 @@ std::string merged(SharedObject::Merge merge, const std::string& inFile, const s
   return mine.front() == '"' ? storetext::quoted(text) : text;
 }
 
-// The fields a save writes. A file that holds no store (missing, kept aside)
-// leaves every field to this object. Otherwise a field this object did not
-// change since it last read or saved it (same value, not marked) follows the
-// file (its value, or its absence), one it changed is its own as its merge
-// decides, and the file's fields this object never knew of stay as they are.
-Fields combine(const Copy& mine, const Copy& was, const Fields* inFile) {
-  if (!inFile) return mine.fields;
+// The fields a save writes. A field this object did not change since it last
+// read or saved it (same value, not marked) follows the file: its text as it
+// stands there, or its absence. One it changed is its own, as its merge
+// decides. The file's fields this object never knew of stay as they are.
+// When the file holds no store (missing, kept aside), a field this object did
+// not change follows the file as it was when last read or saved (`filed`),
+// an array included, which the object holds as none; the others are its own.
+Fields combine(const Copy& mine, const Copy& was, const Fields& filed, const Fields* inFile) {
   std::unordered_map<std::string_view, const std::string*> file, known;
-  for (const auto& [name, text] : *inFile) file.emplace(name, &text);
+  for (const auto& [name, text] : inFile ? *inFile : filed) file.emplace(name, &text);
   for (const auto& [name, text] : was.fields) known.emplace(name, &text);
   auto find = [](const auto& map, const std::string& name) {
     auto it = map.find(name);
@@ -182,7 +184,7 @@ Fields combine(const Copy& mine, const Copy& was, const Fields* inFile) {
     const std::string* before = find(known, name);
     if (before && *before == text && marks(mine, name) == marks(was, name)) {
       if (there) out.emplace_back(name, *there);
-    } else if (there) {
+    } else if (there && inFile) {
       auto merge = mine.merges.find(name);
       out.emplace_back(name, merged(merge == mine.merges.end() ? SharedObject::Merge::MINE : merge->second,
                                     *there, before, text));
@@ -190,16 +192,19 @@ Fields combine(const Copy& mine, const Copy& was, const Fields* inFile) {
       out.emplace_back(name, text);
     }
   }
-  for (const auto& [name, text] : *inFile)
-    if (!held.count(name) && !known.count(name)) out.emplace_back(name, text);
+  if (inFile)
+    for (const auto& [name, text] : *inFile)
+      if (!held.count(name) && !known.count(name)) out.emplace_back(name, text);
   return out;
 }
 
 enum class Outcome { SAVED, BUSY, FAILED };
 
 // One save: under the folder's lock, the file as it is now combined with the
-// copy, written over it at once. `report`: a line to trace, if any.
-Outcome save(const State& s, const Copy& mine, const Copy& was, std::string& why, std::string& report) {
+// copy, written over it at once; `written` gets the fields written.
+// `report`: a line to trace, if any.
+Outcome save(const State& s, const Copy& mine, const Copy& was, const Fields& filed, Fields& written,
+             std::string& why, std::string& report) {
   FileSystem& files = *mine.files;
   if (why = files.makeFolders(s.file.parent_path()); !why.empty()) return Outcome::FAILED;
   fs::path target = files.resolve(s.file);
@@ -219,7 +224,8 @@ Outcome save(const State& s, const Copy& mine, const Copy& was, std::string& why
     return Outcome::FAILED;
   }
   bool read = file.kind == Loaded::Kind::STORE;
-  std::string text = storetext::fileText(combine(mine, was, read ? &file.store->fields : nullptr));
+  written = combine(mine, was, filed, read ? &file.store->fields : nullptr);
+  std::string text = storetext::fileText(written);
   if (text.size() > SharedObject::kMaxFileBytes) {
     why = tooLarge();
     return Outcome::FAILED;
@@ -311,13 +317,15 @@ class Writer {
     std::shared_ptr<State> s = queue_.front();
     queue_.pop_front();
     std::shared_ptr<const Copy> mine = s->latest, was = s->known;
+    std::shared_ptr<const Fields> filed = s->filed;
     busy_ = s;
     lock.unlock();
     std::string why, report;
+    Fields written;
     Outcome outcome = Outcome::FAILED;
     // Nothing may escape the writer's thread: that would end the program.
     try {
-      outcome = save(*s, *mine, *was, why, report);
+      outcome = save(*s, *mine, *was, *filed, written, why, report);
     } catch (const std::exception& e) {
       why = e.what();
     } catch (...) {
@@ -329,6 +337,7 @@ class Writer {
     if (outcome == Outcome::SAVED) {
       if (s->latest == mine) s->latest = nullptr;
       s->known = mine;
+      s->filed = std::make_shared<const Fields>(std::move(written));
     } else if (outcome == Outcome::BUSY) {
       if (!queued(s)) queue_.push_back(s);
     } else {
@@ -490,8 +499,10 @@ void SharedObject::read() {
     known->fields.emplace_back(name, std::move(text));
   }
   data = file.store->record;
+  auto filed = std::make_shared<const Fields>(std::move(file.store->fields));
   std::lock_guard lock(Writer::get().mutex);
   state_->known = std::move(known);
+  state_->filed = std::move(filed);
 }
 
 void SharedObject::clear() {
@@ -553,7 +564,7 @@ void SharedObject::deliverReports() {
 void SharedObject::forgetOpenObjects() {
   std::vector<std::shared_ptr<State>> states;
   for (const auto& [key, object] : openObjects()) states.push_back(object->state_);
-  Writer::get().finish(states, std::chrono::seconds(2));
+  Writer::get().finish(states, std::chrono::seconds(60));
   Writer::get().takeReports();
   openObjects().clear();
   foundRoot().reset();

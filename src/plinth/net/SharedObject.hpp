@@ -94,7 +94,8 @@ class SharedObject : public rt::Object {
   static bool finishSaves(std::chrono::milliseconds bound, std::vector<std::string>* unsaved = nullptr);
   // Traces, on the calling thread, what the writer has to say.
   static void deliverReports();
-  // Finishes the saves (briefly) and forgets every open object and the
+  // Finishes the saves (for a minute at most, so that a slow disk's saves
+  // land before whatever comes next) and forgets every open object and the
   // storage folder: the next getLocal of a name reads its file again, as in
   // a new process.
   static void forgetOpenObjects();

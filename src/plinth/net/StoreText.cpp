@@ -13,6 +13,9 @@ namespace {
 
 using Json = nlohmann::json;
 
+// A UTF-8 byte-order mark, which some editors put at the start of a file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // Builds values as the parser reads, without a document in between: the
 // depth is checked as each object or array opens, before it is read.
 class Reader : public nlohmann::json_sax<Json> {
@@ -103,6 +106,13 @@ std::optional<rt::Value> parseValue(const std::string& s, size_t from, size_t to
   // Most of a store: plain texts, read without a parser.
   if (to - from >= 2 && s[from] == '"' && s[to - 1] == '"' && plain({s.data() + from + 1, to - from - 2}))
     return s.substr(from + 1, to - from - 2);
+  // The parser reads the piece as a whole text, which may start with a
+  // byte-order mark and ends at a NUL; inside a file, neither belongs to a value.
+  std::string_view piece(s.data() + from, to - from);
+  if (piece.starts_with(kByteOrderMark) || piece.find('\0') != piece.npos) {
+    why = "not valid JSON";
+    return std::nullopt;
+  }
   Reader reader(static_cast<size_t>(levels));
   auto begin = s.begin() + static_cast<std::ptrdiff_t>(from);
   if (Json::sax_parse(begin, s.begin() + static_cast<std::ptrdiff_t>(to), &reader) && reader.root)
@@ -203,6 +213,8 @@ std::optional<Store> read(const std::string& s, std::string& why) {
     while (i < s.size() && blank(s[i])) ++i;
   };
   auto at = [&](char c) { return i < s.size() && s[i] == c; };
+  // A mark at the start of the file is skipped; it is not written back.
+  if (std::string_view(s).starts_with(kByteOrderMark)) i = kByteOrderMark.size();
   skipBlanks();
   if (!at('{')) {
     why = Json::accept(s) ? "not a JSON object" : "not valid JSON";
@@ -244,7 +256,9 @@ std::optional<Store> read(const std::string& s, std::string& why) {
   if (!more && at('}')) {
     ++i;
     skipBlanks();
-    if (i == s.size()) return store;
+    // A NUL after the object ends the text: what follows is padding (a file
+    // filled out with NULs after a crash) and is not written back.
+    if (i == s.size() || s[i] == '\0') return store;
   }
   why = "not valid JSON";
   return std::nullopt;
