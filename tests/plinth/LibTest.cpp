@@ -245,12 +245,12 @@ class BareXServer {
     }
     close(fds[1]);
     // The server writes its display number once it listens, then a newline;
-    // a server that says nothing within ten seconds counts as missing.
+    // a server that says nothing within a minute counts as missing.
     std::string number;
     char c = 0;
     pollfd answer{fds[0], POLLIN, 0};
     while (pid_ > 0) {
-      int ready = poll(&answer, 1, 10000);
+      int ready = poll(&answer, 1, 60000);
       if (ready < 0 && errno == EINTR) continue;
       if (ready <= 0) {
         number.clear();
@@ -493,9 +493,134 @@ TEST_P(BareServerFullScreenTest, AGrantThatComesLateIsFollowed) {
   }
 }
 
+// The window manager played by the test switches full screen on its own (its
+// full-screen key): the stage's display state follows, both ways, without the
+// kit asking anything in answer, so that the game's next F (a toggle on the
+// display state) switches back at once. A change of the manager's state read
+// while the game's own switch waits for its grant (the manager keeps the
+// window above the others meanwhile) does not undo the switch.
+TEST_P(BareServerFullScreenTest, TheStageFollowsTheFullScreenTheWindowManagerSwitchesOnItsOwn) {
+  auto name = [](StageDisplayState state) {
+    return state == StageDisplayState::NORMAL        ? "NORMAL"
+           : state == StageDisplayState::FULL_SCREEN ? "FULL_SCREEN"
+                                                     : "FULL_SCREEN_INTERACTIVE";
+  };
+  // The game's F.
+  auto toggle = [] {
+    auto* stage = Lib::stage();
+    stage->setDisplayState(stage->displayState() == StageDisplayState::NORMAL
+                               ? StageDisplayState::FULL_SCREEN_INTERACTIVE
+                               : StageDisplayState::NORMAL);
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"the manager puts the window full screen",
+       {"stage FULL_SCREEN 1280x800", "asked to leave full screen", "stage NORMAL 1200x700",
+        "requests heard: 1"}},
+      {"the manager takes the window out of full screen",
+       {"stage FULL_SCREEN_INTERACTIVE while the grant waits", "stage FULL_SCREEN_INTERACTIVE 1280x800",
+        "stage NORMAL 1200x700", "asked for full screen", "requests heard: 2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool managerFirst = &c == &cases[0];
+    std::optional<testing_support::StandInWindowManager> manager;
+    std::vector<std::string> seen;
+    int step = 0, since = 0;
+    std::string rendererName = run(
+        [&](int n) {
+          auto* stage = Lib::stage();
+          const std::string now = "stage " + std::string(name(stage->displayState())) + " " +
+                                  std::to_string(stage->stageWidth()) + "x" +
+                                  std::to_string(stage->stageHeight());
+          if (n == 1) {
+            manager.emplace(server->display().c_str());
+            return;
+          }
+          const bool asked = manager->pump();
+          const Window window = x11().info.x11.window;
+          // Waits for `done`; past a generous bound what is seen is taken
+          // as it is, and the case ends.
+          auto awaited = [&](bool done) {
+            if (done) return true;
+            if (n - since < 120) return false;
+            seen.push_back(now + " after " + std::to_string(n - since) + " frames");
+            Lib::exit();
+            return false;
+          };
+          auto next = [&] {
+            ++step;
+            since = n;
+          };
+          auto request = [&] {
+            seen.push_back(*manager->requested() ? "asked for full screen" : "asked to leave full screen");
+          };
+          if (managerFirst) {
+            if (step == 0) {
+              manager->switchFullScreen(window, true);
+              next();
+            } else if (step == 1) {
+              if (!awaited(stage->displayState() != StageDisplayState::NORMAL && now.ends_with("1280x800")))
+                return;
+              seen.push_back(now);
+              toggle();
+              next();
+            } else if (step == 2) {
+              if (!awaited(asked)) return;
+              request();
+              manager->grant();
+              next();
+            } else if (awaited(now.ends_with("1200x700"))) {
+              seen.push_back(now);
+              Lib::exit();
+            }
+            return;
+          }
+          if (step == 0) {
+            toggle();
+            next();
+          } else if (step == 1) {
+            if (!awaited(asked)) return;
+            manager->keepAbove(window, true);
+            next();
+          } else if (step == 2) {
+            if (n - since < 5) return;
+            seen.push_back(std::string("stage ") + name(stage->displayState()) + " while the grant waits");
+            manager->grant();
+            next();
+          } else if (step == 3) {
+            if (!awaited(now.ends_with("1280x800"))) return;
+            seen.push_back(now);
+            manager->switchFullScreen(window, false);
+            next();
+          } else if (step == 4) {
+            if (!awaited(stage->displayState() == StageDisplayState::NORMAL && now.ends_with("1200x700")))
+              return;
+            seen.push_back(now);
+            toggle();
+            next();
+          } else if (awaited(asked)) {
+            request();
+            Lib::exit();
+          }
+        },
+        1000);
+    // Every request the manager heard came before the last one seen.
+    seen.push_back("requests heard: " + std::to_string(manager->requests()));
+    manager.reset();
+    if (rendererName.empty()) GTEST_SKIP() << "no renderer";
+    EXPECT_EQ(seen, c.expected) << "renderer " << rendererName;
+  }
+}
+
 // No window event asks the X server anything: each question would be a round
 // trip, and moves, the pointer's comings and goings and exposures come by the
-// dozen. A new size is taken before the next frame from what SDL knows.
+// dozen. A new size is taken before the next frame from what SDL knows, and
+// the window manager's state, when a property change says it changed, is read
+// then.
 TEST_F(LibTest, NoWindowEventAsksTheXServer) {
   BareXServer server;
   if (server.display().empty()) GTEST_SKIP() << "no Xvfb on this machine";
@@ -527,6 +652,26 @@ TEST_F(LibTest, NoWindowEventAsksTheXServer) {
           const unsigned long before = XNextRequest(info.info.x11.display);
           SdlWindow::current()->handleEvent(e);
           if (XNextRequest(info.info.x11.display) != before) asked.push_back("event " + std::to_string(what));
+        }
+        // Nor does the X server's word that a property of the window changed,
+        // the window manager's state among them: that is read before a frame.
+        for (const char* property : {"_NET_WM_STATE", "WM_NAME"}) {
+          Display* x = info.info.x11.display;
+          SDL_SysWMmsg message{};
+          SDL_VERSION(&message.version);
+          message.subsystem = SDL_SYSWM_X11;
+          XPropertyEvent& change = message.msg.x11.event.xproperty;
+          change.type = PropertyNotify;
+          change.display = x;
+          change.window = info.info.x11.window;
+          change.atom = XInternAtom(x, property, False);
+          change.state = PropertyNewValue;
+          SDL_Event e{};
+          e.type = SDL_SYSWMEVENT;
+          e.syswm.msg = &message;
+          const unsigned long before = XNextRequest(x);
+          SdlWindow::current()->handleEvent(e);
+          if (XNextRequest(x) != before) asked.push_back(std::string("property ") + property);
         }
         Lib::exit();
       },

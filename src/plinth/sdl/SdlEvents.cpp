@@ -4,6 +4,7 @@
 #include "plinth/LibState.hpp"
 #include "plinth/sdl/SdlInput.hpp"
 #include "plinth/sdl/SdlWindow.hpp"
+#include "plinth/sdl/WindowManager.hpp"
 
 namespace plinth::sdl {
 
@@ -79,6 +80,9 @@ void SdlEvents::deliver(const SDL_Event& event) {
         default:
           break;
       }
+      break;
+    case SDL_SYSWMEVENT:
+      if (window_ && stateChanged(event, window_->window())) window_->stateMayHaveChanged();
       break;
     default:
       if (stage) SdlInput::handleEvent(event, *stage, window_ ? window_->window() : nullptr);

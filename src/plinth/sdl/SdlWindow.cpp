@@ -115,6 +115,7 @@ SdlWindow::SdlWindow(const Lib::WindowRequest& request) {
     placing_.reset();
     windowed_ = windowed;
   }
+  hearStateChanges(window_);
   SdlInput::open();
   currentWindow() = this;
 }
@@ -128,7 +129,9 @@ SdlWindow::~SdlWindow() {
   SDL_DestroyWindow(window_);
   // Only what the constructor started: the mixer keeps the audio it opened.
   // Audio holds the event queue open too, so the window's events are dropped
-  // here rather than reaching the next window.
+  // here rather than reaching the next window, and the window system's own
+  // events are no longer passed on.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -217,6 +220,22 @@ SDL_Point SdlWindow::drawnSize() const {
 }
 
 void SdlWindow::prepareFrame(display::Stage& stage) {
+  // The stage follows a change the window manager made of its own (its
+  // full-screen key): a state read that says what was read before is no
+  // change, so that a switch the stage asked for is not undone before the
+  // manager grants it. The kit asks nothing in answer.
+  if (stateChanged_) {
+    stateChanged_ = false;
+    std::optional<bool> shown = shownFullScreen(window_);
+    if (shown && *shown != shownFull_) {
+      shownFull_ = *shown;
+      if (shownFull_ != full_) {
+        full_ = shownFull_;
+        stage.setDisplayState(full_ ? display::StageDisplayState::FULL_SCREEN
+                                    : display::StageDisplayState::NORMAL);
+      }
+    }
+  }
   SDL_Point size = placing_ ? SDL_Point{placing_->w, placing_->h} : drawnSize();
   if (size.x <= 0 || size.y <= 0) return;
   if (size.x != stage.stageWidth() || size.y != stage.stageHeight())

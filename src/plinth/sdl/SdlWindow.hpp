@@ -48,6 +48,9 @@ class SdlWindow : public platform::Window {
   // stays until the next frame, laid out for the new size. A place the kit
   // gives the window itself is given here, just before the first picture at it.
   void present(display::Stage& stage);
+  // The window manager's state of the window changed: read before the next
+  // frame, and the stage's display state follows it.
+  void stateMayHaveChanged() { stateChanged_ = true; }
 
  private:
   void applyDisplayState(display::StageDisplayState state);
@@ -64,8 +67,10 @@ class SdlWindow : public platform::Window {
   std::weak_ptr<display::Stage> stage_;
   SdlEvents events_{this};
   FrameLoop loop_;
-  bool full_ = false;    // full screen as the stage last asked
-  SDL_Rect windowed_{};  // the window's place before full screen
+  bool full_ = false;          // full screen as the stage last asked, or last followed
+  bool shownFull_ = false;     // full screen as the window manager's state last read said
+  bool stateChanged_ = false;  // a change of that state heard, not read yet
+  SDL_Rect windowed_{};        // the window's place before full screen
   // Where no window manager runs: the place the kit gives the window once a
   // frame is laid out for its size.
   std::optional<SDL_Rect> placing_;

@@ -3,6 +3,8 @@
 #include "plinth/sdl/WindowManager.hpp"
 
 #include <SDL.h>
+
+#include <algorithm>
 #if defined(BRIMVEX_X11) && defined(SDL_VIDEO_DRIVER_X11)
 #include <SDL_syswm.h>
 #define PLINTH_ASKS_X11 1
@@ -57,9 +59,53 @@ bool askFullScreen(SDL_Window* window, bool full) {
   XFlush(display);
   return true;
 }
+
+bool hearStateChanges(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!x11Window(window, info)) return false;
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  return true;
+}
+
+bool stateChanged(const SDL_Event& event, SDL_Window* window) {
+  if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+    return false;
+  const XEvent& x = event.syswm.msg->msg.x11.event;
+  if (x.type != PropertyNotify) return false;
+  SDL_SysWMinfo info;
+  // The atom was interned when SDL opened the display: Xlib answers it from
+  // its cache, with no round trip.
+  return x11Window(window, info) && x.xproperty.window == info.info.x11.window &&
+         x.xproperty.atom == XInternAtom(info.info.x11.display, "_NET_WM_STATE", False);
+}
+
+std::optional<bool> shownFullScreen(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!x11Window(window, info)) return std::nullopt;
+  Display* display = info.info.x11.display;
+  Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  Atom full = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* value = nullptr;
+  if (XGetWindowProperty(display, info.info.x11.window, state, 0, 64, False, XA_ATOM, &type, &format, &items,
+                         &left, &value) != Success)
+    return std::nullopt;
+  bool shown = false;
+  if (value && type == XA_ATOM && format == 32) {
+    const Atom* atoms = reinterpret_cast<const Atom*>(value);
+    shown = std::find(atoms, atoms + items, full) != atoms + items;
+  }
+  if (value) XFree(value);
+  return shown;
+}
 #else
 std::optional<bool> windowManagerRuns(SDL_Window*) { return std::nullopt; }
 bool askFullScreen(SDL_Window*, bool) { return false; }
+bool hearStateChanges(SDL_Window*) { return false; }
+bool stateChanged(const SDL_Event&, SDL_Window*) { return false; }
+std::optional<bool> shownFullScreen(SDL_Window*) { return std::nullopt; }
 #endif
 
 }  // namespace plinth::sdl

@@ -6,6 +6,7 @@
 #include <optional>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace plinth::sdl {
 
@@ -21,5 +22,18 @@ std::optional<bool> windowManagerRuns(SDL_Window* window);
 // size change, which SDL reports as usual. False where the request cannot be
 // sent (not an X11 window).
 bool askFullScreen(SDL_Window* window, bool full);
+
+// Has SDL pass on the window system's own events (SDL_SYSWMEVENT), where the
+// window is an X11 window, so that a change of the window manager's state of
+// the window is heard: SDL reports none for full screen. False elsewhere.
+bool hearStateChanges(SDL_Window* window);
+
+// Whether the event is the X server's word that the window manager's state of
+// the window (_NET_WM_STATE) changed. Asks the server nothing.
+bool stateChanged(const SDL_Event& event, SDL_Window* window);
+
+// Whether the window manager shows the window full screen, as its state of
+// the window says; none where that cannot be asked. One round trip.
+std::optional<bool> shownFullScreen(SDL_Window* window);
 
 }  // namespace plinth::sdl
