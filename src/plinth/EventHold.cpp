@@ -20,24 +20,29 @@ bool EventHold::admit(WindowEvent& event) {
   bool press = event.kind == Kind::Press;
   if (waiting > 0) {
     // Later edges of an input queue behind its held ones, so that its order
-    // stays as it came. Past the bound, the input's last three held edges and
-    // this one, two taps when they alternate, go together: the count of taps
+    // stays as it came, and at most kMaxHeldPerInput of them wait. At the
+    // bound, over the input's newest held edges and this one, newest first:
+    // an edge of the kind of the one before it changes nothing and is merged
+    // into it (this one is dropped, or the held one is and this one queues).
+    // Where none repeats, the edges alternate, and the last three held and
+    // this one, two taps, go: the edge before them is of this one's kind, so
+    // the input still ends in the state this one gives, and the count of taps
     // keeps its parity (a key that toggles ends where every tap would have
-    // left it) and the input ends in the state the newest event gives.
+    // left it).
+    static_assert(kMaxHeldPerInput >= 4, "the input's newest four held edges are looked at");
     if (waiting >= kMaxHeldPerInput) {
-      size_t last[3];
+      size_t last[4] = {};
       size_t found = 0;
-      for (size_t i = held_.size(); i > 0 && found < 3; --i)
+      for (size_t i = held_.size(); i > 0 && found < 4; --i)
         if (held_[i - 1].input == event.input) last[found++] = i - 1;
-      Kind expected = press ? Kind::Release : Kind::Press;
-      bool alternate = found == 3;
-      for (size_t k = 0; k < found; ++k) {
-        alternate = alternate && held_[last[k]].kind == expected;
-        expected = expected == Kind::Press ? Kind::Release : Kind::Press;
-      }
-      if (alternate) {
+      if (held_[last[0]].kind == event.kind) return false;
+      size_t k = 0;
+      while (k + 1 < found && held_[last[k]].kind != held_[last[k + 1]].kind) ++k;
+      if (k + 1 < found) {
+        held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(last[k]));
+      } else {
         // From the back, so that the positions still to erase stay where they were.
-        for (size_t k = 0; k < found; ++k) held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(last[k]));
+        for (k = 0; k < 3; ++k) held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(last[k]));
         return false;
       }
     }

@@ -42,12 +42,16 @@ struct WindowEvent {
 
 class EventHold {
  public:
-  // Held presses and releases of one input beyond which further taps of it
-  // are dropped, two at a time: two taps, still each seen for a frame.
+  // Held presses and releases of one input, at most; other inputs' held
+  // edges do not count. Past them, an edge of the kind of the one before it
+  // (two mice on one button, say) is merged into it, and where the edges
+  // alternate two taps are dropped, the taps kept still each seen for a
+  // frame. Either way the input ends in the state of its last edge.
   static constexpr size_t kMaxHeldPerInput = 4;
 
   // True when the event is to be delivered now; false when it is held (or
-  // dropped: a repeat of an input whose press waits, two taps beyond the bound).
+  // dropped: a repeat of an input whose press waits, or, at the bound, an
+  // edge merged into the one before it or two taps).
   bool admit(WindowEvent& event);
   // A frame has run: presses and releases from now on are no longer early.
   void frameStarted();

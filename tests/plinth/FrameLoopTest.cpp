@@ -111,6 +111,33 @@ TEST_F(FrameLoopTest, OnlyTheSameInputsEdgesWaitForTheNextFrame) {
        {"P a", "|", "R a", "|", "P a", "|", "r a", "|"},
        4},
       {"a close never waits", {{1, {"P a", "R a", "C", "x"}}, {2, {"y"}}}, {"P a", "C"}, 0},
+      // Past the bound of four held edges: an edge of the kind of the one
+      // before it (two sources of one button) merges into it, so the input
+      // still ends in the state of its last edge.
+      {"edges that repeat merge past the bound, and the input ends as its last edge",
+       {{1, {"R a", "R a", "P a", "P a", "P a", "P a", "R a", "P a", "R a"}}},
+       {"R a", "R a", "|", "P a", "|", "R a", "|", "P a", "|", "R a", "|"},
+       5},
+      {"a press repeating the held one before it merges into it past the bound",
+       {{1, {"R a", "P a", "R a", "P a", "P a", "R a"}}},
+       {"R a", "|", "P a", "|", "R a", "|", "P a", "|", "R a", "|"},
+       5},
+      {"a repeat among the held edges merges past the bound, and no tap goes",
+       {{1, {"R a", "P a", "R a", "R a", "P a", "R a"}}},
+       {"R a", "|", "P a", "|", "R a", "|", "P a", "|", "R a", "|"},
+       5},
+      {"a press past the bound after a held press merges into it",
+       {{1, {"P a", "R a", "P a", "R a", "P a", "P a"}}},
+       {"P a", "|", "R a", "|", "P a", "|", "R a", "|", "P a", "|"},
+       5},
+      {"presses past the bound merge into the held ones",
+       {{1, {"R a", "P a", "P a", "P a", "P a", "P a", "P a"}}},
+       {"R a", "|", "P a", "P a", "P a", "P a", "|", "|"},
+       3},
+      {"another input's held edges leave a key its own bound",
+       {{1, {"P a", "P b", "R a", "R b", "P a", "P b", "R a", "R b", "P a", "P b"}}},
+       {"P a", "P b", "|", "R a", "R b", "|", "P a", "P b", "|", "R a", "R b", "|", "P a", "P b", "|"},
+       5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -154,24 +181,42 @@ TEST_F(FrameLoopTest, RepeatedTapsOfOneKeyAreCoalescedBeyondTwo) {
   EXPECT_EQ(edges.back(), "R a");
 }
 
-// Twenty taps of a key that toggles, sent back to back while frames stall:
-// however they fall into frames, the hold lets through an even count of them
-// (dropping taps two at a time), so the toggle ends where twenty taps leave
-// it, and the key ends up.
+// Taps of a key that toggles, sent back to back while frames stall, some
+// bursts ending with the key pressed again and held: however they fall into
+// frames, the hold lets through a count of taps of the parity of those sent
+// (dropping taps two at a time), so the toggle ends where every tap leaves
+// it, and the key ends in the state of its last edge.
 TEST_F(FrameLoopTest, ABurstOfTapsOverStalledFramesKeepsTheToggleRight) {
-  // Taps that arrive before each frame, by turn.
-  std::vector<std::map<int, int>> bursts = {{{1, 20}}, {{1, 5}, {2, 5}, {3, 5}, {4, 5}}, {{1, 3}, {4, 17}}};
-  for (int first = 1; first < 20; ++first) bursts.push_back({{1, first}, {2, 20 - first}});
+  struct Burst {
+    std::map<int, int> taps;  // taps that arrive before each frame, by turn
+    bool endsHeld = false;    // then, in the last of those turns, a press
+  };
+  std::vector<Burst> bursts = {{{{1, 20}}},
+                               {{{1, 5}, {2, 5}, {3, 5}, {4, 5}}},
+                               {{{1, 3}, {4, 17}}},
+                               {{{1, 1}}},
+                               {{{1, 3}}},
+                               {{{1, 7}, {3, 6}}},
+                               {{{1, 20}}, true},
+                               {{{1, 2}}, true},
+                               {{{1, 4}, {2, 9}}, true}};
+  for (int total : {20, 21})
+    for (int first = 1; first < total; ++first) bursts.push_back({{{1, first}, {2, total - first}}});
   for (const auto& burst : bursts) {
     std::string what;
-    for (auto [turn, taps] : burst)
+    int presses = burst.endsHeld ? 1 : 0;
+    for (auto [turn, taps] : burst.taps) {
       what += std::to_string(taps) + " taps before frame " + std::to_string(turn) + "; ";
+      presses += taps;
+    }
+    if (burst.endsHeld) what += "then a press";
     SCOPED_TRACE(what);
     loop = FrameLoop();
     log.clear();
     events.script.clear();
-    for (auto [turn, taps] : burst)
+    for (auto [turn, taps] : burst.taps)
       for (int i = 0; i < taps; ++i) events.script[turn].insert(events.script[turn].end(), {"P f", "R f"});
+    if (burst.endsHeld) events.script[burst.taps.rbegin()->first].push_back("P f");
     run(60);
     bool toggled = false;
     std::string lastEdge;
@@ -179,8 +224,8 @@ TEST_F(FrameLoopTest, ABurstOfTapsOverStalledFramesKeepsTheToggleRight) {
       if (l == "P f") toggled = !toggled;
       if (l != "|") lastEdge = l;
     }
-    EXPECT_FALSE(toggled);
-    EXPECT_EQ(lastEdge, "R f");
+    EXPECT_EQ(toggled, presses % 2 == 1);
+    EXPECT_EQ(lastEdge, burst.endsHeld ? "P f" : "R f");
     EXPECT_EQ(loop.hold().held(), 0u);
   }
 }
