@@ -60,11 +60,9 @@ bool askFullScreen(SDL_Window* window, bool full) {
   return true;
 }
 
-bool hearStateChanges(SDL_Window* window) {
+void hearStateChanges(SDL_Window* window) {
   SDL_SysWMinfo info;
-  if (!x11Window(window, info)) return false;
-  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  return true;
+  if (x11Window(window, info)) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 bool stateChanged(const SDL_Event& event, SDL_Window* window) {
@@ -103,7 +101,7 @@ std::optional<bool> shownFullScreen(SDL_Window* window) {
 #else
 std::optional<bool> windowManagerRuns(SDL_Window*) { return std::nullopt; }
 bool askFullScreen(SDL_Window*, bool) { return false; }
-bool hearStateChanges(SDL_Window*) { return false; }
+void hearStateChanges(SDL_Window*) {}
 bool stateChanged(const SDL_Event&, SDL_Window*) { return false; }
 std::optional<bool> shownFullScreen(SDL_Window*) { return std::nullopt; }
 #endif

@@ -25,8 +25,8 @@ bool askFullScreen(SDL_Window* window, bool full);
 
 // Has SDL pass on the window system's own events (SDL_SYSWMEVENT), where the
 // window is an X11 window, so that a change of the window manager's state of
-// the window is heard: SDL reports none for full screen. False elsewhere.
-bool hearStateChanges(SDL_Window* window);
+// the window is heard: SDL reports none for full screen. Nothing elsewhere.
+void hearStateChanges(SDL_Window* window);
 
 // Whether the event is the X server's word that the window manager's state of
 // the window (_NET_WM_STATE) changed. Asks the server nothing.
